@@ -1,0 +1,106 @@
+#include "engine/Time.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+namespace engine {
+
+void Time::BeginFrame(float unscaled_delta) {
+    delta_ = unscaled_delta;
+    unscaled_total_ += unscaled_delta;
+    scaled_total_ += static_cast<double>(unscaled_delta) * scale_;
+    ++frames_;
+    Clock::Advance(unscaled_delta);
+}
+
+void Time::Reset() {
+    delta_ = 0.0f;
+    scale_ = 1.0f;
+    scaled_total_ = 0.0;
+    unscaled_total_ = 0.0;
+    frames_ = 0;
+    target_fps_ = -1;
+}
+
+int64_t Clock::NowTicks() { return now_; }
+void Clock::SetNow(int64_t ticks) {
+    now_ = ticks;
+    frac_ = 0.0;
+}
+void Clock::Advance(double seconds) {
+    double t = seconds * TicksPerSecond + frac_;
+    double whole = std::floor(t);
+    frac_ = t - whole;
+    now_ += static_cast<int64_t>(whole);
+}
+
+namespace {
+// Days from 0001-01-01 to the given date.
+int64_t DaysFromCivil(int y, int m, int d) {
+    static const int cum[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    int64_t yy = y - 1;
+    int64_t days = yy * 365 + yy / 4 - yy / 100 + yy / 400;
+    days += cum[m - 1] + (d - 1);
+    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (leap && m > 2) ++days;
+    return days;
+}
+}  // namespace
+
+int64_t Clock::FromDateTime(int year, int month, int day, int hour, int minute, int second,
+                            int millisecond) {
+    int64_t days = DaysFromCivil(year, month, day);
+    int64_t secs = days * 86400 + hour * 3600 + minute * 60 + second;
+    return secs * TicksPerSecond + static_cast<int64_t>(millisecond) * 10'000;
+}
+
+Clock::DateTime Clock::ToDateTime(int64_t ticks) {
+    DateTime dt{};
+    int64_t total_ms = ticks / 10'000;
+    dt.millisecond = static_cast<int>(total_ms % 1000);
+    int64_t total_s = total_ms / 1000;
+    dt.second = static_cast<int>(total_s % 60);
+    dt.minute = static_cast<int>((total_s / 60) % 60);
+    dt.hour = static_cast<int>((total_s / 3600) % 24);
+    int64_t days = total_s / 86400;
+    // Find the year.
+    int y = static_cast<int>(days / 366) + 1;
+    while (DaysFromCivil(y + 1, 1, 1) <= days) ++y;
+    int m = 1;
+    while (m < 12 && DaysFromCivil(y, m + 1, 1) <= days) ++m;
+    dt.year = y;
+    dt.month = m;
+    dt.day = static_cast<int>(days - DaysFromCivil(y, m, 1)) + 1;
+    return dt;
+}
+
+bool Clock::ParseIso(const std::string& text, int64_t& ticks) {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    char tail = 0;
+    int n = std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail);
+    if (n == 5) s = 0;
+    if (n != 5 && n != 6) {
+        n = std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &mo, &d, &tail);
+        if (n != 3) return false;
+        h = mi = s = 0;
+    }
+    if (y < 1 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59)
+        return false;
+    ticks = FromDateTime(y, mo, d, h, mi, s);
+    return true;
+}
+
+int64_t Clock::HostLocalNow() {
+    using namespace std::chrono;
+    auto now = system_clock::now();
+    std::time_t tt = system_clock::to_time_t(now);
+    std::tm lt{};
+    localtime_r(&tt, &lt);
+    auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    return FromDateTime(lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday, lt.tm_hour, lt.tm_min,
+                        lt.tm_sec, static_cast<int>(ms));
+}
+
+}  // namespace engine
