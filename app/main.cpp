@@ -1,0 +1,5 @@
+#include <cstdio>
+int main() {
+    std::puts("mole: not ready yet");
+    return 0;
+}
