@@ -1,7 +1,7 @@
 #include "town/Item.h"
 
 #include <algorithm>
-#include <string>
+#include <iterator>
 
 #include "engine/Log.h"
 #include "engine/Random.h"
