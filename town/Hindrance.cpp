@@ -26,56 +26,56 @@ const std::array<int, Hindrance::Count> Hindrance::NeedItemCountT{
     93,  // CatSubway
 };
 
-const std::array<Hindrance::Point, Hindrance::Count> Hindrance::CondPos{
-    Hindrance::Point{0.0f, 3.5f},  // SleepingCat
-    Hindrance::Point{0.0f, 4.8f},  // Buckect
-    Hindrance::Point{0.0f, 6.0f},  // Tricycle
-    Hindrance::Point{0.0f, 3.2f},  // Basement
-    Hindrance::Point{0.0f, 3.7f},  // ForestSquirrel
-    Hindrance::Point{-2.5f, 0.0f},  // ForestPipe
-    Hindrance::Point{0.0f, 4.0f},  // ForestRockLower
-    Hindrance::Point{0.0f, 0.0f},  // SewerCrack
-    Hindrance::Point{0.0f, 2.84f},  // ForestRockUpper
-    Hindrance::Point{0.0f, 4.8f},  // StoreCart
-    Hindrance::Point{0.0f, 4.8f},  // Tire
-    Hindrance::Point{0.0f, 0.0f},  // StoreB1FL
-    Hindrance::Point{0.0f, 0.0f},  // StoreB1FR
-    Hindrance::Point{0.0f, 4.8f},  // CarryCase
-    Hindrance::Point{0.0f, 0.0f},  // RockB1FLower
-    Hindrance::Point{0.0f, 0.0f},  // SeaCalm
-    Hindrance::Point{0.0f, 0.0f},  // SeaPipe
-    Hindrance::Point{0.0f, 0.0f},  // SeaRock
-    Hindrance::Point{0.0f, 0.0f},  // OutOfOrder
-    Hindrance::Point{1.0f, 5.0f},  // CaveSand
-    Hindrance::Point{0.0f, 0.0f},  // SubwayRock
-    Hindrance::Point{0.0f, 0.0f},  // Ammonite
-    Hindrance::Point{0.0f, 3.7f},  // CatSubway
+const std::array<engine::Vec2, Hindrance::Count> Hindrance::CondPos{
+    engine::Vec2{0.0f, 3.5f},  // SleepingCat
+    engine::Vec2{0.0f, 4.8f},  // Buckect
+    engine::Vec2{0.0f, 6.0f},  // Tricycle
+    engine::Vec2{0.0f, 3.2f},  // Basement
+    engine::Vec2{0.0f, 3.7f},  // ForestSquirrel
+    engine::Vec2{-2.5f, 0.0f},  // ForestPipe
+    engine::Vec2{0.0f, 4.0f},  // ForestRockLower
+    engine::Vec2{0.0f, 0.0f},  // SewerCrack
+    engine::Vec2{0.0f, 2.84f},  // ForestRockUpper
+    engine::Vec2{0.0f, 4.8f},  // StoreCart
+    engine::Vec2{0.0f, 4.8f},  // Tire
+    engine::Vec2{0.0f, 0.0f},  // StoreB1FL
+    engine::Vec2{0.0f, 0.0f},  // StoreB1FR
+    engine::Vec2{0.0f, 4.8f},  // CarryCase
+    engine::Vec2{0.0f, 0.0f},  // RockB1FLower
+    engine::Vec2{0.0f, 0.0f},  // SeaCalm
+    engine::Vec2{0.0f, 0.0f},  // SeaPipe
+    engine::Vec2{0.0f, 0.0f},  // SeaRock
+    engine::Vec2{0.0f, 0.0f},  // OutOfOrder
+    engine::Vec2{1.0f, 5.0f},  // CaveSand
+    engine::Vec2{0.0f, 0.0f},  // SubwayRock
+    engine::Vec2{0.0f, 0.0f},  // Ammonite
+    engine::Vec2{0.0f, 3.7f},  // CatSubway
 };
 
-const std::array<Hindrance::Point, Hindrance::Count> Hindrance::CameraOffset{
-    Hindrance::Point{0.0f, -1.15f},  // SleepingCat
-    Hindrance::Point{0.0f, 0.42f},  // Buckect
-    Hindrance::Point{0.0f, 0.0f},  // Tricycle
-    Hindrance::Point{0.0f, 0.0f},  // Basement
-    Hindrance::Point{0.0f, 0.0f},  // ForestSquirrel
-    Hindrance::Point{-2.5f, 0.0f},  // ForestPipe
-    Hindrance::Point{0.0f, 0.0f},  // ForestRockLower
-    Hindrance::Point{0.0f, 0.0f},  // SewerCrack
-    Hindrance::Point{0.0f, 0.0f},  // ForestRockUpper
-    Hindrance::Point{0.0f, 0.42f},  // StoreCart
-    Hindrance::Point{0.0f, 0.42f},  // Tire
-    Hindrance::Point{0.0f, 0.0f},  // StoreB1FL
-    Hindrance::Point{0.0f, 0.0f},  // StoreB1FR
-    Hindrance::Point{0.0f, 0.42f},  // CarryCase
-    Hindrance::Point{0.0f, 0.0f},  // RockB1FLower
-    Hindrance::Point{0.0f, 0.0f},  // SeaCalm
-    Hindrance::Point{0.0f, 0.0f},  // SeaPipe
-    Hindrance::Point{0.0f, 0.0f},  // SeaRock
-    Hindrance::Point{0.0f, 0.0f},  // OutOfOrder
-    Hindrance::Point{1.0f, 0.0f},  // CaveSand
-    Hindrance::Point{0.0f, 0.0f},  // SubwayRock
-    Hindrance::Point{0.0f, 0.0f},  // Ammonite
-    Hindrance::Point{0.0f, 0.0f},  // CatSubway
+const std::array<engine::Vec2, Hindrance::Count> Hindrance::CameraOffset{
+    engine::Vec2{0.0f, -1.15f},  // SleepingCat
+    engine::Vec2{0.0f, 0.42f},  // Buckect
+    engine::Vec2{0.0f, 0.0f},  // Tricycle
+    engine::Vec2{0.0f, 0.0f},  // Basement
+    engine::Vec2{0.0f, 0.0f},  // ForestSquirrel
+    engine::Vec2{-2.5f, 0.0f},  // ForestPipe
+    engine::Vec2{0.0f, 0.0f},  // ForestRockLower
+    engine::Vec2{0.0f, 0.0f},  // SewerCrack
+    engine::Vec2{0.0f, 0.0f},  // ForestRockUpper
+    engine::Vec2{0.0f, 0.42f},  // StoreCart
+    engine::Vec2{0.0f, 0.42f},  // Tire
+    engine::Vec2{0.0f, 0.0f},  // StoreB1FL
+    engine::Vec2{0.0f, 0.0f},  // StoreB1FR
+    engine::Vec2{0.0f, 0.42f},  // CarryCase
+    engine::Vec2{0.0f, 0.0f},  // RockB1FLower
+    engine::Vec2{0.0f, 0.0f},  // SeaCalm
+    engine::Vec2{0.0f, 0.0f},  // SeaPipe
+    engine::Vec2{0.0f, 0.0f},  // SeaRock
+    engine::Vec2{0.0f, 0.0f},  // OutOfOrder
+    engine::Vec2{1.0f, 0.0f},  // CaveSand
+    engine::Vec2{0.0f, 0.0f},  // SubwayRock
+    engine::Vec2{0.0f, 0.0f},  // Ammonite
+    engine::Vec2{0.0f, 0.0f},  // CatSubway
 };
 
 std::map<Hindrance::Type, Territory::Range> Hindrance::MapHindrances{

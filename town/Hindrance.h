@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 
+#include "engine/Math.h"
 #include "world/Territory.h"
 
 class Hindrance {
@@ -40,18 +41,12 @@ public:
 
     static constexpr int Count = static_cast<int>(Type::Max);
 
-    // A 2D offset in world units.
-    struct Point {
-        float x = 0.0f;
-        float y = 0.0f;
-    };
-
     // Different found items that open each kind.
     static const std::array<int, Count> NeedItemCountT;
-    // Condition panel offset, relative to the hindrance.
-    static const std::array<Point, Count> CondPos;
+    // Condition panel offset, relative to the hindrance (world units).
+    static const std::array<engine::Vec2, Count> CondPos;
     // Added to the hindrance's local position while its panel is open.
-    static const std::array<Point, Count> CameraOffset;
+    static const std::array<engine::Vec2, Count> CameraOffset;
     // Map rectangles not yet released (Manager-local space); 8 at first.
     // Territory::Range stands in for Utils::Corner.
     static std::map<Type, Territory::Range> MapHindrances;
