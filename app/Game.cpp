@@ -62,3 +62,40 @@ nlohmann::json GameSummary(int64_t frames) {
     j["recent_warnings"] = engine::Log::RecentWarnings();
     return j;
 }
+
+#include "core/AnimationManager.h"
+#include "core/Layer.h"
+#include "core/Loading.h"
+#include "core/Pool.h"
+#include "engine/Input.h"
+#include "services/AdManager.h"
+#include "services/GPGS.h"
+#include "services/GameCenterManager.h"
+#include "services/WebMediator.h"
+#include "ui/FontAsset.h"
+#include "ui/MaterialAsset.h"
+#include "ui/SoundManager.h"
+#include "ui/SpriteAsset.h"
+#include "ui/UI.h"
+
+void ResetGameForTests() {
+    engine::World::Reset();
+    engine::Time::Reset();
+    engine::Input::Reset();
+    engine::Content::DropCache();
+    engine::Application::ResetQuit();
+    DataHolder::ResetForTests();
+    WebMediator::ResetForTests();
+    GPGS::ResetForTests();
+    GameCenterManager::ResetForTests();
+    AdManager::ResetForTests();
+    SpriteAsset::ResetForTests();
+    FontAsset::ResetForTests();
+    MaterialAsset::ResetForTests();
+    SoundManager::ResetForTests();
+    Pool::ResetForTests();
+    AnimationManager::Reset();
+    Manager::instance = nullptr;
+    Manager::startup_log.clear();
+    UI::bonus_attention_calls = 0;
+}

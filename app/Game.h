@@ -21,3 +21,7 @@ void ShutdownGame();
 // The run summary: mole node and position, acorns, stomach, node count, store
 // entry count, log warnings.
 nlohmann::json GameSummary(int64_t frames);
+
+// Tears everything down between tests: the world, the routines and every
+// singleton made once per process.
+void ResetGameForTests();
