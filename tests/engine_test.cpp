@@ -192,9 +192,9 @@ TEST_F(EngineTest, WorldTransformsThroughParents) {
 
 TEST_F(EngineTest, ContentErrorsNameTheFileAndObject) {
     engine::LogCapture log;
-    nlohmann::json spec = {{"name", "thing"},
+    nlohmann::json desc = {{"name", "thing"},
                            {"components", {{{"type", "NoSuchType"}}, {{"type", "SpriteRenderer"}, {"bogus", 1}}}}};
-    engine::Object* o = engine::Content::Instantiate(spec, nullptr, "resources/Prefab/thing.json");
+    engine::Object* o = engine::Content::Instantiate(desc, nullptr, "resources/Prefab/thing.json");
     ASSERT_NE(o, nullptr);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "resources/Prefab/thing.json: thing: unknown component type 'NoSuchType'"));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "thing: unknown field 'bogus' of SpriteRenderer"));
