@@ -23,7 +23,7 @@ void Usage(FILE* out) {
         "  --script FILE        lines 'FRAME COMMAND ARGS': tap X Y, tapw X Y, press X Y,\n"
         "                       release X Y, back, advance SECONDS, quit\n"
         "  --content-dir DIR    content folder (default: the source tree's content/)\n"
-        "  --verbose            echo info lines of the log\n",
+        "  --quiet              echo only warnings and errors of the log\n",
         out);
 }
 }  // namespace
@@ -31,7 +31,7 @@ void Usage(FILE* out) {
 int main(int argc, char** argv) {
     GameOptions opt;
     bool headless = false;
-    bool verbose = false;
+    bool quiet = false;
     engine::headless::Runner runner;
     std::string script_path;
     for (int i = 1; i < argc; ++i) {
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
         };
         std::string v;
         if (a == "--headless") headless = true;
-        else if (a == "--verbose") verbose = true;
+        else if (a == "--quiet") quiet = true;
         else if (a == "--data-dir") value(opt.data_dir);
         else if (a == "--content-dir") value(opt.content_dir);
         else if (a == "--clock") value(opt.clock);
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    engine::Log::SetEchoLevel(verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
+    engine::Log::SetEchoLevel(quiet ? engine::LogLevel::Warning : engine::LogLevel::Info);
     if (!script_path.empty()) {
         auto text = engine::files::ReadAll(script_path);
         if (!text) {
