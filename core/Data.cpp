@@ -17,3 +17,4 @@ void Data::SetBgmTime(int t) { settings.bgm_time = t; }
 void Data::SetBgmType(int type) { settings.bgm_type = type; }
 void Data::Flush() {}
 void Data::SetDeter(bool) {}
+void Data::DeleteAll() {}

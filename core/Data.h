@@ -80,4 +80,5 @@ public:
 
     static void Flush();
     static void SetDeter(bool on);
+    static void DeleteAll();
 };

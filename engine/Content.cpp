@@ -89,14 +89,14 @@ bool ReadColor(const Json& j, Color& c) {
 
 class ApplyVisitor : public FieldVisitor {
 public:
-    ApplyVisitor(const Json& spec, BuildCtx& ctx, Object* base, Component* comp, Object* obj)
-        : spec_(spec), ctx_(ctx), base_(base), comp_(comp), obj_(obj) {}
+    ApplyVisitor(const Json& desc, BuildCtx& ctx, Object* base, Component* comp, Object* obj)
+        : desc_(desc), ctx_(ctx), base_(base), comp_(comp), obj_(obj) {}
     std::set<std::string> used;
     bool ok = true;
 
     void Visit(const char* name, FieldRef ref) override {
-        auto it = spec_.find(name);
-        if (it == spec_.end()) return;
+        auto it = desc_.find(name);
+        if (it == desc_.end()) return;
         used.insert(name);
         const Json& j = *it;
         bool good = true;
@@ -213,46 +213,46 @@ public:
     }
 
 private:
-    const Json& spec_;
+    const Json& desc_;
     BuildCtx& ctx_;
     Object* base_;
     Component* comp_;
     Object* obj_;
 };
 
-Object* Build(const Json& spec, Object* parent, BuildCtx& ctx, Object* base);
+Object* Build(const Json& desc, Object* parent, BuildCtx& ctx, Object* base);
 
-void ApplyObjectProps(const Json& spec, Object* obj, BuildCtx& ctx) {
+void ApplyObjectProps(const Json& desc, Object* obj, BuildCtx& ctx) {
     static const std::set<std::string> known = {"name", "active", "layer", "position", "rotation",
                                                 "scale", "components", "children", "template"};
-    for (auto& [k, v] : spec.items()) {
+    for (auto& [k, v] : desc.items()) {
         if (!known.count(k)) LoadError(ctx.file, ObjPath(obj), "unknown object field '" + k + "'");
     }
-    if (auto it = spec.find("name"); it != spec.end() && it->is_string()) obj->name = it->get<std::string>();
-    if (auto it = spec.find("layer"); it != spec.end()) {
+    if (auto it = desc.find("name"); it != desc.end() && it->is_string()) obj->name = it->get<std::string>();
+    if (auto it = desc.find("layer"); it != desc.end()) {
         if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < 32) obj->layer = it->get<int>();
         else LoadError(ctx.file, ObjPath(obj), "layer must be 0..31");
     }
-    if (auto it = spec.find("position"); it != spec.end()) {
+    if (auto it = desc.find("position"); it != desc.end()) {
         float v[3] = {0, 0, 0};
         if (ReadVec(*it, v, 3, 2)) obj->SetLocalPosition({v[0], v[1], v[2]});
         else LoadError(ctx.file, ObjPath(obj), "bad position");
     }
-    if (auto it = spec.find("rotation"); it != spec.end()) {
+    if (auto it = desc.find("rotation"); it != desc.end()) {
         float r = 0;
         if (ReadFloat(*it, r)) obj->SetLocalEulerZ(r);
         else LoadError(ctx.file, ObjPath(obj), "bad rotation");
     }
-    if (auto it = spec.find("scale"); it != spec.end()) {
+    if (auto it = desc.find("scale"); it != desc.end()) {
         float v[3] = {1, 1, 1};
         if (ReadVec(*it, v, 3, 2)) obj->SetLocalScale({v[0], v[1], v[2]});
         else LoadError(ctx.file, ObjPath(obj), "bad scale");
     }
 }
 
-void AddComponents(const Json& spec, Object* obj, BuildCtx& ctx, Object* base) {
-    auto it = spec.find("components");
-    if (it == spec.end()) return;
+void AddComponents(const Json& desc, Object* obj, BuildCtx& ctx, Object* base) {
+    auto it = desc.find("components");
+    if (it == desc.end()) return;
     if (!it->is_array()) {
         LoadError(ctx.file, ObjPath(obj), "components must be a list");
         return;
@@ -279,13 +279,13 @@ void AddComponents(const Json& spec, Object* obj, BuildCtx& ctx, Object* base) {
     }
 }
 
-Object* Build(const Json& spec, Object* parent, BuildCtx& ctx, Object* base) {
-    if (!spec.is_object()) {
+Object* Build(const Json& desc, Object* parent, BuildCtx& ctx, Object* base) {
+    if (!desc.is_object()) {
         LoadError(ctx.file, parent ? ObjPath(parent) : "(root)", "object must be a JSON object");
         return nullptr;
     }
     Object* obj = nullptr;
-    if (auto t = spec.find("template"); t != spec.end()) {
+    if (auto t = desc.find("template"); t != desc.end()) {
         if (!t->is_string()) {
             LoadError(ctx.file, "(template)", "template must be a path");
             return nullptr;
@@ -303,20 +303,20 @@ Object* Build(const Json& spec, Object* parent, BuildCtx& ctx, Object* base) {
         for (auto& r : inner.refs) ctx.refs.push_back(std::move(r));
         if (!obj) return nullptr;
     } else {
-        std::string name = spec.contains("name") && spec["name"].is_string() ? spec["name"].get<std::string>()
+        std::string name = desc.contains("name") && desc["name"].is_string() ? desc["name"].get<std::string>()
                                                                              : "GameObject";
         obj = World::CreateObject(name, parent);
     }
     if (!base && !ctx.scene_mode) base = obj;
-    ApplyObjectProps(spec, obj, ctx);
-    AddComponents(spec, obj, ctx, base);
-    if (auto ch = spec.find("children"); ch != spec.end()) {
+    ApplyObjectProps(desc, obj, ctx);
+    AddComponents(desc, obj, ctx, base);
+    if (auto ch = desc.find("children"); ch != desc.end()) {
         if (!ch->is_array()) LoadError(ctx.file, ObjPath(obj), "children must be a list");
         else
             for (auto& c : *ch) Build(c, obj, ctx, base);
     }
     // Inactive last, so building below it is plain.
-    if (auto a = spec.find("active"); a != spec.end()) {
+    if (auto a = desc.find("active"); a != desc.end()) {
         if (a->is_boolean()) obj->SetActive(a->get<bool>());
         else LoadError(ctx.file, ObjPath(obj), "active must be true or false");
     }
@@ -416,12 +416,12 @@ Object* Content::Instantiate(const std::string& path, Object* parent) {
     return Instantiate(*tpl, parent, "resources/" + path + ".json");
 }
 
-Object* Content::Instantiate(const Json& spec, Object* parent, const std::string& file) {
+Object* Content::Instantiate(const Json& desc, Object* parent, const std::string& file) {
     BuildCtx ctx;
     ctx.file = file;
     ctx.scene = parent ? parent->scene() : World::activeScene();
     World::BeginBatch();
-    Object* obj = Build(spec, parent, ctx, nullptr);
+    Object* obj = Build(desc, parent, ctx, nullptr);
     ResolveRefs(ctx);
     World::EndBatch(obj);
     return obj;

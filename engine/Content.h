@@ -123,7 +123,7 @@ public:
     static bool HasTemplate(const std::string& path);
     // Copies a template under `parent` (null: a root of the active scene).
     static Object* Instantiate(const std::string& path, Object* parent);
-    static Object* Instantiate(const Json& spec, Object* parent, const std::string& file);
+    static Object* Instantiate(const Json& desc, Object* parent, const std::string& file);
     // Builds a scene from content/scenes/NAME.json (the World's scene builder).
     static bool BuildScene(class Scene* scene, const std::string& name);
     // Installs BuildScene as the World's scene builder.

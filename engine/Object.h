@@ -30,11 +30,12 @@ public:
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
-    // Engine calls, only for enabled components on active objects.
-    virtual void Awake() {}
-    virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // Engine calls, only for enabled components on active objects. Named On* so
+    // game classes keep their own Update/Init operations.
+    virtual void OnAwake() {}
+    virtual void OnStart() {}
+    virtual void OnUpdate() {}
+    virtual void OnLateUpdate() {}
     virtual void OnDestroy() {}
     // Editor fields, for the content loader.
     virtual void Fields(FieldVisitor&) {}

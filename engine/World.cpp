@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 
@@ -45,7 +46,7 @@ void World::Register(Component* c) {
     w.registry.push_back(c);
     if (w.batch_depth == 0 && c->object_->activeInHierarchy() && !c->awoken_) {
         c->awoken_ = true;
-        c->Awake();
+        c->OnAwake();
     }
 }
 
@@ -57,7 +58,7 @@ void World::AwakeTree(Object* obj) {
         Component* c = obj->components()[i].get();
         if (!c->awoken_ && !c->destroyed_) {
             c->awoken_ = true;
-            c->Awake();
+            c->OnAwake();
             if (!h || !obj->activeInHierarchy()) return;
         }
     }
@@ -346,6 +347,7 @@ void World::Frame(float dt) {
     auto& w = W();
     w.in_frame = true;
     Time::BeginFrame(dt);
+    Input::Sample();
     if (w.input_hook) w.input_hook();
 
     // Start and Update in creation order; components made during the pass wait.
@@ -356,11 +358,11 @@ void World::Frame(float dt) {
         if (!c->object_->activeInHierarchy()) continue;
         if (!c->started_) {
             c->started_ = true;
-            c->Start();
+            c->OnStart();
             c = w.registry[i];
             if (!c || c->destroyed_ || !c->enabled_ || !c->object_->activeInHierarchy()) continue;
         }
-        c->Update();
+        c->OnUpdate();
     }
 
     Scheduler::Step();
@@ -370,7 +372,7 @@ void World::Frame(float dt) {
         Component* c = w.registry[i];
         if (!c || c->destroyed_ || !c->enabled_ || !c->started_) continue;
         if (!c->object_->activeInHierarchy()) continue;
-        c->LateUpdate();
+        c->OnLateUpdate();
     }
 
     if (w.draw_hook) w.draw_hook();
