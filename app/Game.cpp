@@ -64,6 +64,7 @@ nlohmann::json GameSummary(int64_t frames) {
 }
 
 #include "core/AnimationManager.h"
+#include "texts/TextAsset.h"
 #include "core/Layer.h"
 #include "core/Loading.h"
 #include "core/Pool.h"
@@ -85,6 +86,7 @@ void ResetGameForTests() {
     engine::Content::DropCache();
     engine::Application::ResetQuit();
     DataHolder::ResetForTests();
+    TextAsset::data = nullptr;
     WebMediator::ResetForTests();
     GPGS::ResetForTests();
     GameCenterManager::ResetForTests();

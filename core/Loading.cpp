@@ -9,6 +9,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "services/WebMediator.h"
+#include "texts/TextAsset.h"
 #include "ui/SpriteAsset.h"
 
 Loading* Loading::instance = nullptr;
@@ -33,6 +34,7 @@ void Loading::OnAwake() {
     WebMediator::Install(no_ads);
     Layer::Init();
     SpriteAsset::Init();
+    TextAsset::data = data;
     Pool::Init();
     Utils::Log("loading: Pool::Init");
     StartCoroutine(Load("loading", "map_" + std::to_string(data->current_area)));

@@ -17,6 +17,7 @@
 #include "services/GPGS.h"
 #include "services/GameCenterManager.h"
 #include "services/WebMediator.h"
+#include "texts/TextAsset.h"
 #include "town/Bg.h"
 #include "town/Human.h"
 #include "town/SearchItem.h"
@@ -71,6 +72,7 @@ void Manager::OnAwake() {
     Step("SpriteAsset::Init");
     FontAsset::Init(data);
     Step("FontAsset::Init");
+    TextAsset::data = data;
     Step("TextAsset::data");
     MaterialAsset::Init();
     Step("MaterialAsset::Init");
