@@ -70,9 +70,11 @@ const EVP_CIPHER* DesCbc() {
     return c;
 }
 
+}  // namespace
+
 // Fallback when the legacy provider is missing: the classic DES routines,
 // which libcrypto still carries. Padding is PKCS7 as with EVP.
-std::optional<std::string> DesFallback(std::string_view key, std::string_view iv,
+std::optional<std::string> detail::DesCbcClassic(std::string_view key, std::string_view iv,
                                        std::string_view in, bool encrypt) {
     if (key.size() != 8 || iv.size() != 8 || in.size() > MaxInput) return std::nullopt;
     std::string buf(in);
@@ -101,6 +103,8 @@ std::optional<std::string> DesFallback(std::string_view key, std::string_view iv
     }
     return out;
 }
+
+namespace {
 
 constexpr signed char kDecode[256] = {
 #define X -1
@@ -170,13 +174,13 @@ std::optional<std::string> AesCbcDecrypt(std::string_view key, std::string_view 
 std::optional<std::string> DesCbcEncrypt(std::string_view key, std::string_view iv,
                                          std::string_view plain) {
     if (const EVP_CIPHER* c = DesCbc()) return Run(c, key, iv, plain, true);
-    return DesFallback(key, iv, plain, true);
+    return detail::DesCbcClassic(key, iv, plain, true);
 }
 
 std::optional<std::string> DesCbcDecrypt(std::string_view key, std::string_view iv,
                                          std::string_view cipher) {
     if (const EVP_CIPHER* c = DesCbc()) return Run(c, key, iv, cipher, false);
-    return DesFallback(key, iv, cipher, false);
+    return detail::DesCbcClassic(key, iv, cipher, false);
 }
 
 }  // namespace engine::cipher

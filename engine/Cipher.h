@@ -27,4 +27,10 @@ std::optional<std::string> DesCbcEncrypt(std::string_view key, std::string_view 
 std::optional<std::string> DesCbcDecrypt(std::string_view key, std::string_view iv,
                                          std::string_view cipher);
 
+namespace detail {
+// The classic DES routines, used when OpenSSL's legacy provider is missing.
+std::optional<std::string> DesCbcClassic(std::string_view key, std::string_view iv,
+                                         std::string_view in, bool encrypt);
+}  // namespace detail
+
 }  // namespace engine::cipher
