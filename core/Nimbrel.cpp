@@ -1,5 +1,7 @@
 #include "core/Nimbrel.h"
 
+#include <cstring>
+
 #include <nlohmann/json.hpp>
 
 #include "core/AES.h"
@@ -29,6 +31,20 @@ constexpr int MaxPieceWarnings = 10;
 // Builders reused by every escape and un-escape.
 std::string sbEscape;
 std::string sb_sp;
+
+// The first " ; " (mid ';') or " : " (mid ':') at or after `pos`. Looks for
+// the rare middle character rather than the blank, which row texts are full of.
+size_t FindSep(std::string_view text, size_t pos, char mid) {
+    size_t i = pos + 1;
+    while (i + 1 < text.size()) {
+        const void* hit = std::memchr(text.data() + i, mid, text.size() - 1 - i);
+        if (!hit) return std::string_view::npos;
+        i = static_cast<size_t>(static_cast<const char*>(hit) - text.data());
+        if (text[i - 1] == ' ' && text[i + 1] == ' ') return i - 1;
+        ++i;
+    }
+    return std::string_view::npos;
+}
 
 bool NeedsEscape(std::string_view s) { return s.find_first_of(":;\\") != std::string_view::npos; }
 
@@ -198,20 +214,20 @@ PlayerPrefs::Table PlayerPrefs::Parse(std::string_view text, int* damaged) {
     int bad = 0;
     size_t pos = 0;
     while (pos <= text.size()) {
-        size_t end = text.find(EntrySep, pos);
+        size_t end = FindSep(text, pos, ';');
         if (end == std::string_view::npos) end = text.size();
         std::string_view piece = text.substr(pos, end - pos);
         pos = end + EntrySep.size();
         if (piece.empty()) continue;
 
-        size_t first = piece.find(PairSep);
+        size_t first = FindSep(piece, 0, ':');
         int parts = 1;
         size_t second = std::string_view::npos;
         if (first != std::string_view::npos) {
             parts = 2;
-            second = piece.find(PairSep, first + PairSep.size());
+            second = FindSep(piece, first + PairSep.size(), ':');
             for (size_t at = second; at != std::string_view::npos;
-                 at = piece.find(PairSep, at + PairSep.size())) {
+                 at = FindSep(piece, at + PairSep.size(), ':')) {
                 ++parts;
             }
         }
