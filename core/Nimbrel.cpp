@@ -46,7 +46,11 @@ size_t FindSep(std::string_view text, size_t pos, char mid) {
     return std::string_view::npos;
 }
 
-bool NeedsEscape(std::string_view s) { return s.find_first_of(":;\\") != std::string_view::npos; }
+bool NeedsEscape(std::string_view s) {
+    if (s.empty()) return false;
+    return std::memchr(s.data(), ':', s.size()) || std::memchr(s.data(), ';', s.size()) ||
+           std::memchr(s.data(), '\\', s.size());
+}
 
 void AppendEscaped(std::string& out, std::string_view s) {
     if (!NeedsEscape(s)) {
@@ -77,7 +81,7 @@ void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
 
 std::string Unescape(std::string_view s) {
     std::string out(s);
-    if (out.find('\\') == std::string::npos) return out;
+    if (s.empty() || !std::memchr(s.data(), '\\', s.size())) return out;
     ReplaceAll(out, "\\;", ";");
     ReplaceAll(out, "\\:", ":");
     ReplaceAll(out, "\\\\", "\\");
@@ -244,7 +248,8 @@ PlayerPrefs::Table PlayerPrefs::Parse(std::string_view text, int* damaged) {
         size_t vstart = first + PairSep.size();
         std::string_view value = piece.substr(
             vstart, second == std::string_view::npos ? std::string_view::npos : second - vstart);
-        table.insert_or_assign(Unescape(key), Unescape(value));
+        // The writer emits keys in order, so the end is almost always the place.
+        table.insert_or_assign(table.end(), Unescape(key), Unescape(value));
     }
     if (bad > MaxPieceWarnings) {
         engine::Log::Warning("PlayerPrefs::Deserialize() " + std::to_string(bad - MaxPieceWarnings) +
