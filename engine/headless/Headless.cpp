@@ -1,4 +1,108 @@
-// Headless backend: frame stepping with injected delta and scripted input.
+#include "engine/headless/Headless.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "engine/Application.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Number.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+
 namespace engine::headless {
-int Version() { return 1; }
+
+namespace {
+bool ArgCount(const std::string& name, size_t n) {
+    if (name == "tap" || name == "tapw" || name == "press" || name == "release" || name == "move") return n == 2;
+    if (name == "advance") return n == 1;
+    if (name == "back" || name == "quit") return n == 0;
+    return false;
+}
+}  // namespace
+
+bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::string& error) {
+    std::istringstream in(text);
+    std::string line;
+    int no = 0;
+    while (std::getline(in, line)) {
+        ++no;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::istringstream ls(line);
+        std::vector<std::string> words;
+        std::string w;
+        while (ls >> w) words.push_back(w);
+        if (words.empty() || words[0][0] == '#') continue;
+        ScriptCommand c;
+        c.line = no;
+        if (!num::ParseInt64(words[0], c.frame) || c.frame < 0) {
+            error = "script line " + std::to_string(no) + ": bad frame number '" + words[0] + "'";
+            return false;
+        }
+        if (words.size() < 2) {
+            error = "script line " + std::to_string(no) + ": missing command";
+            return false;
+        }
+        c.name = words[1];
+        c.args.assign(words.begin() + 2, words.end());
+        if (!ArgCount(c.name, c.args.size())) {
+            error = "script line " + std::to_string(no) + ": unknown command or wrong arguments: '" + c.name + "'";
+            return false;
+        }
+        for (auto& a : c.args) {
+            float f;
+            if (!num::ParseFloat(a, f)) {
+                error = "script line " + std::to_string(no) + ": bad number '" + a + "'";
+                return false;
+            }
+        }
+        out.push_back(std::move(c));
+    }
+    std::stable_sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.frame < b.frame; });
+    return true;
+}
+
+void Runner::Apply(int64_t frame) {
+    while (next_ < script.size() && script[next_].frame <= frame) {
+        const ScriptCommand& c = script[next_++];
+        auto f = [&](size_t i) {
+            float v = 0;
+            num::ParseFloat(c.args[i], v);
+            return v;
+        };
+        if (c.name == "press") Input::QueuePress({f(0), f(1)});
+        else if (c.name == "release") Input::QueueRelease({f(0), f(1)});
+        else if (c.name == "move") Input::QueueMove({f(0), f(1)});
+        else if (c.name == "tap") {
+            Input::QueuePress({f(0), f(1)});
+            Input::QueueRelease({f(0), f(1)});
+        } else if (c.name == "tapw") {
+            Vec2 screen;
+            if (world_to_screen && world_to_screen({f(0), f(1)}, screen)) {
+                Input::QueuePress(screen);
+                Input::QueueRelease(screen);
+            } else {
+                ++unsupported;
+                Log::Warning("script line " + std::to_string(c.line) + ": tapw not yet supported here");
+            }
+        } else if (c.name == "back") Input::QueueBack();
+        else if (c.name == "advance") Clock::Advance(f(0));
+        else if (c.name == "quit") quit_ = true;
+    }
+}
+
+int64_t Runner::Run() {
+    int64_t f = 0;
+    for (; f < frames && !quit_; ++f) {
+        Apply(f);
+        if (quit_) break;
+        World::Frame(dt);
+        if (Application::quitRequested()) {
+            ++f;
+            break;
+        }
+    }
+    return f;
+}
+
 }  // namespace engine::headless

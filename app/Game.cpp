@@ -1,0 +1,101 @@
+#include "app/Game.h"
+
+#include "core/Data.h"
+#include "core/DataHolder.h"
+#include "core/Manager.h"
+#include "engine/Application.h"
+#include "engine/Content.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "world/Mole.h"
+
+bool BootGame(const GameOptions& opt, std::string& error) {
+    if (!opt.data_dir.empty()) engine::Application::SetPersistentDataPath(opt.data_dir);
+    if (!opt.content_dir.empty()) engine::Application::SetContentPath(opt.content_dir);
+    if (!opt.lang.empty()) engine::Application::SetSystemLanguage(opt.lang);
+    engine::Random::Seed(opt.seed);
+    int64_t ticks = 0;
+    if (opt.clock.empty()) {
+        ticks = engine::Clock::HostLocalNow();
+    } else if (!engine::Clock::ParseIso(opt.clock, ticks)) {
+        error = "bad --clock '" + opt.clock + "' (want 2026-12-26T09:00:00)";
+        return false;
+    }
+    engine::Clock::SetNow(ticks);
+    engine::Content::Install();
+    if (!engine::World::LoadScene("loading", false)) {
+        error = "the boot scene \"loading\" did not load: " + engine::Content::lastError();
+        return false;
+    }
+    return true;
+}
+
+void ShutdownGame() {
+    Data::Flush();
+    engine::World::Reset();
+}
+
+nlohmann::json GameSummary(int64_t frames) {
+    nlohmann::json j;
+    j["frames"] = frames;
+    Mole* mole = Manager::instance && Manager::instance->mole ? Manager::instance->mole.get() : nullptr;
+    if (mole) {
+        auto p = mole->transform()->localPosition();
+        j["mole"] = {{"x", p.x}, {"y", p.y}, {"node", nullptr}};
+    } else {
+        j["mole"] = nullptr;
+    }
+    Data* data = DataHolder::Get();
+    if (data) {
+        j["stomach"] = data->status.stomach;
+        j["acorns"] = nullptr;
+    }
+    j["node_count"] = nullptr;
+    j["store_entries"] = nullptr;
+    std::vector<std::string> scenes;
+    for (auto* s : engine::World::loadedScenes()) scenes.push_back(s->name);
+    j["scenes"] = scenes;
+    j["warnings"] = engine::Log::WarningCount();
+    j["errors"] = engine::Log::ErrorCount();
+    j["recent_warnings"] = engine::Log::RecentWarnings();
+    return j;
+}
+
+#include "core/AnimationManager.h"
+#include "core/Layer.h"
+#include "core/Loading.h"
+#include "core/Pool.h"
+#include "engine/Input.h"
+#include "services/AdManager.h"
+#include "services/GPGS.h"
+#include "services/GameCenterManager.h"
+#include "services/WebMediator.h"
+#include "ui/FontAsset.h"
+#include "ui/MaterialAsset.h"
+#include "ui/SoundManager.h"
+#include "ui/SpriteAsset.h"
+#include "ui/UI.h"
+
+void ResetGameForTests() {
+    engine::World::Reset();
+    engine::Time::Reset();
+    engine::Input::Reset();
+    engine::Content::DropCache();
+    engine::Application::ResetQuit();
+    DataHolder::ResetForTests();
+    WebMediator::ResetForTests();
+    GPGS::ResetForTests();
+    GameCenterManager::ResetForTests();
+    AdManager::ResetForTests();
+    SpriteAsset::ResetForTests();
+    FontAsset::ResetForTests();
+    MaterialAsset::ResetForTests();
+    SoundManager::ResetForTests();
+    Pool::ResetForTests();
+    AnimationManager::Reset();
+    Manager::instance = nullptr;
+    Manager::startup_log.clear();
+    UI::bonus_attention_calls = 0;
+}

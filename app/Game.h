@@ -1,0 +1,27 @@
+#pragma once
+// Boot and summary of the game, shared by the executable and the tests.
+#include <cstdint>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+struct GameOptions {
+    std::string data_dir;
+    std::string content_dir;
+    uint64_t seed = 1;
+    std::string clock;  // "2026-12-26T09:00:00"; empty: the host's local time
+    std::string lang;   // system language tag; empty: from the environment
+};
+
+// Prepares the engine (data dir, seed, clock, language, content) and loads the
+// boot scene. False with a message when an option is bad.
+bool BootGame(const GameOptions& opt, std::string& error);
+// Ends the run: writes the store (as quitting does) and tears the world down.
+void ShutdownGame();
+// The run summary: mole node and position, acorns, stomach, node count, store
+// entry count, log warnings.
+nlohmann::json GameSummary(int64_t frames);
+
+// Tears everything down between tests: the world, the routines and every
+// singleton made once per process.
+void ResetGameForTests();

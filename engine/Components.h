@@ -1,0 +1,139 @@
+#pragma once
+// Built-in engine components: renderers, cameras, colliders, audio sources.
+#include <string>
+#include <vector>
+
+#include "engine/Content.h"
+#include "engine/Object.h"
+
+namespace engine {
+
+// Sorting layers, back to front.
+enum class SortingLayer { GroundBack = 0, Ground, GroundFront, SceneryBack, Scenery, SceneryFront, Front, UI, UIFront, Exception, Count };
+int SortingLayerId(const std::string& name);  // -1 when unknown
+const char* SortingLayerName(int id);          // "" when unknown
+
+class Renderer : public Component {
+public:
+    std::string sortingLayer = "Ground";
+    int sortingOrder = 0;
+    bool visible = true;  // a renderer's own switch (the component's enabled flag also counts)
+    void Fields(FieldVisitor& v) override {
+        v("sortingLayer", sortingLayer);
+        v("sortingOrder", sortingOrder);
+    }
+    int sortingLayerId() const { return SortingLayerId(sortingLayer); }
+    void SetSortingLayerId(int id) { sortingLayer = SortingLayerName(id); }
+};
+
+enum class MaskInteraction { None = 0, VisibleInsideMask = 1, VisibleOutsideMask = 2 };
+
+class SpriteRenderer : public Renderer {
+public:
+    std::string sprite;  // name of a placeholder sprite in content/sprites.json
+    Color color{};
+    bool flipX = false, flipY = false;
+    Vec2 size{0, 0};  // (0, 0): the sprite's own size
+    MaskInteraction maskInteraction = MaskInteraction::None;
+    std::string material;
+    void Fields(FieldVisitor& v) override {
+        Renderer::Fields(v);
+        v("sprite", sprite);
+        v("color", color);
+        v("flipX", flipX);
+        v("flipY", flipY);
+        v("size", size);
+        v("maskInteraction", maskInteraction);
+        v("material", material);
+    }
+};
+
+class SpriteMask : public Renderer {
+public:
+    std::string sprite;
+    Vec2 size{0, 0};
+    void Fields(FieldVisitor& v) override {
+        Renderer::Fields(v);
+        v("sprite", sprite);
+        v("size", size);
+    }
+};
+
+enum class TextAnchor { UpperLeft = 0, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAlignment { Left = 0, Center = 1, Right = 2 };
+
+class TextMesh : public Renderer {
+public:
+    std::string text;
+    std::string font;  // font key; empty: the current language's font
+    float characterSize = 1.0f;
+    int fontSize = 32;
+    float lineSpacing = 1.0f;
+    TextAnchor anchor = TextAnchor::MiddleCenter;
+    TextAlignment alignment = TextAlignment::Center;
+    Color color{};
+    int fontStyle = 0;
+    bool richText = true;
+    void Fields(FieldVisitor& v) override {
+        Renderer::Fields(v);
+        v("text", text);
+        v("font", font);
+        v("characterSize", characterSize);
+        v("fontSize", fontSize);
+        v("lineSpacing", lineSpacing);
+        v("anchor", anchor);
+        v("alignment", alignment);
+        v("color", color);
+        v("fontStyle", fontStyle);
+        v("richText", richText);
+    }
+};
+
+class Camera : public Component {
+public:
+    float orthographicSize = 5.0f;  // half the view height in world units
+    float depth = 0.0f;
+    int cullingMask = -1;
+    Color backgroundColor{0.5f, 0.75f, 0.95f, 1.0f};
+    bool blur = false;  // the switchable blur effect
+    void Fields(FieldVisitor& v) override {
+        v("orthographicSize", orthographicSize);
+        v("depth", depth);
+        v("cullingMask", cullingMask);
+        v("backgroundColor", backgroundColor);
+        v("blur", blur);
+        v("isMain", isMain);
+    }
+    static Camera* main();  // the first enabled camera tagged main, else the lowest depth
+    bool isMain = false;
+};
+
+class Collider2D : public Component {
+public:
+    Vec2 offset{0, 0};
+    bool isTrigger = false;
+    void Fields(FieldVisitor& v) override {
+        v("offset", offset);
+        v("isTrigger", isTrigger);
+    }
+};
+
+class BoxCollider2D : public Collider2D {
+public:
+    Vec2 size{1, 1};
+    void Fields(FieldVisitor& v) override {
+        Collider2D::Fields(v);
+        v("size", size);
+    }
+};
+
+class CircleCollider2D : public Collider2D {
+public:
+    float radius = 0.5f;
+    void Fields(FieldVisitor& v) override {
+        Collider2D::Fields(v);
+        v("radius", radius);
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,4 @@
+#include "world/Acorn.h"
+
+void Acorn::Init() {}
+void Acorn::Reset() {}

@@ -1,0 +1,103 @@
+#pragma once
+// Item territories and the districts of the town whose first entry is recorded.
+// (Static tables only for now; the scene side of a territory comes with the tunnel world.)
+#include <array>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+class Territory {
+public:
+    enum class Type : int32_t {
+        None = -1,
+        Opening = 0,
+        HomeUpper,
+        HomeMiddle,
+        HomeLower,
+        Neighborhood,
+        Forest,
+        ForestDepth,
+        ForestGround,
+        Parking,
+        ParkingPoint,
+        ParkingGround,
+        StoreFront,
+        Park,
+        ParkPipe,
+        UndergroundParking,
+        UndergroundParkingDepth,
+        UndergroundParkingShell,
+        StoreAreaUpper,
+        StoreAreaLower,
+        NeighborBasement,
+        StoreDepth,
+        UndergroundParkingInnder,
+        StoreB1F,
+        Sewer,
+        SewerOutside,
+        Sea_0,
+        Sea_1,
+        Sea_2,
+        Cave_0,
+        Cave_1,
+        SewerLower,
+        SubwayStair_0,
+        SubwayStair_1,
+        SubwayStair_2,
+        SeaCave,
+        Subway_0,
+        Subway_1,
+        Subway_2,
+        Cave_2,
+        SubwayLower_0,
+        SubwayLower_1,
+        StoreAreaDeep,
+        Max
+    };
+
+    // Districts: each territory belongs to one.
+    enum class Group : int32_t {
+        None = -1,
+        Home = 0,
+        HomeLower,
+        Neighbor,
+        Forest,
+        ForestLower,
+        Park,
+        Road,
+        UndergroundParking,
+        UndergroundParkingDeep,
+        Store,
+        StoreB1F,
+        StoreDeep,
+        Sewer,
+        Sea,
+        SubwayStair,
+        Subway,
+        SubwayLowerL,
+        SubwayLowerR,
+        Max
+    };
+
+    // A district rectangle, edges included (left <= x <= right, bottom <= y <= top).
+    // Stands in for Utils::Corner until that lands.
+    struct Range {
+        float left = 0.0f;
+        float right = 0.0f;
+        float top = 0.0f;
+        float bottom = 0.0f;
+
+        bool OverlapPoint(float x, float y) const;
+    };
+
+    // Territories that lie inside indoor areas.
+    static const std::array<Type, 14> Indoors;
+    // District of every territory.
+    static const std::map<Type, Group> GroupMap;
+    // Rectangles of every district (Home has none).
+    static const std::map<Group, std::vector<Range>> Ranges;
+
+    static bool IsIndoor(Type type);
+    // District of a territory; None for a value without one.
+    static Group GetGroup(Type type);
+};
