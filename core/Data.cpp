@@ -7,6 +7,7 @@
 
 #include "core/AES.h"
 #include "core/Nimbrel.h"
+#include "core/Utils.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Number.h"
@@ -98,7 +99,7 @@ Data::Lang LangOfSystem(const std::string& tag) {
 // ---- Records ---------------------------------------------------------------
 
 void Data::Init(bool) {
-    engine::Log::Info("Data init");
+    Utils::Log("Data init");
     for (int k = 0; k < static_cast<int>(Key::Max); ++k) {
         keys[static_cast<size_t>(k)] = GetInt(Prefix::KEY, 0, {k}) == 1;
     }
@@ -362,7 +363,7 @@ void Data::DeleteAll() {
     PlayerPrefs::DeleteAll();
     // Queued operations belong to the store that is gone.
     CleanDeterQueue();
-    engine::Log::Info("data deleted all");
+    Utils::Log("data deleted all");
 }
 
 bool Data::IsSigned() { return PlayerPrefs::IsSigned(); }
