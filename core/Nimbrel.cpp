@@ -97,6 +97,16 @@ std::string AsideName(const std::string& path) {
     return name;
 }
 
+// Whether one of the names AsideName hands out already holds `bytes`.
+bool HasCopyAside(const std::string& path, const std::string& bytes) {
+    std::string name = path + ".bad";
+    for (int i = 1; i < 100 && engine::files::Exists(name); ++i) {
+        if (engine::files::ReadAll(name) == bytes) return true;
+        name = path + "." + std::to_string(i) + ".bad";
+    }
+    return false;
+}
+
 void MoveAside(const std::string& path, const std::string& why) {
     std::string aside = AsideName(path);
     if (engine::files::Rename(path, aside)) {
@@ -206,9 +216,11 @@ void PlayerPrefs::Load() {
     if (damaged > 0 && source == &fileName) {
         // Keep the damaged original: the next flush rewrites the file with
         // only the entries that could be read.
-        std::string aside = AsideName(fileName);
-        if (engine::files::WriteAtomic(aside, input)) {
-            engine::Log::Warning("PlayerPrefs: damaged save file copied to " + aside);
+        if (!HasCopyAside(fileName, input)) {
+            std::string aside = AsideName(fileName);
+            if (engine::files::WriteAtomic(aside, input)) {
+                engine::Log::Warning("PlayerPrefs: damaged save file copied to " + aside);
+            }
         }
     }
 }

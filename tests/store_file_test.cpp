@@ -194,6 +194,11 @@ TEST_F(StoreFile, ExtraSeparatorsAreWarnedAboutWithTheSpecifiedText) {
     EXPECT_EQ(PlayerPrefs::GetString("A", "x"), "1");
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
                              "PlayerPrefs::Deserialize() parameterContent has 4 elements"));
+    // Starts without a flush in between keep one copy of the same damage.
+    Restart();
+    PlayerPrefs::Count();
+    EXPECT_EQ(ReadFile("PlayerPrefs.txt.bad"), "A : 1 : 2 : 3");
+    EXPECT_FALSE(Has("PlayerPrefs.txt.1.bad"));
 }
 
 TEST_F(StoreFile, FailedWriteLeavesTheOldFileAndTheMark) {
