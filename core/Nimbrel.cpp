@@ -1,0 +1,379 @@
+#include "core/Nimbrel.h"
+
+#include <cstring>
+
+#include <nlohmann/json.hpp>
+
+#include "core/AES.h"
+#include "engine/Application.h"
+#include "engine/Cipher.h"
+#include "engine/Files.h"
+#include "engine/Log.h"
+
+namespace Nimbrel {
+
+bool PlayerPrefs::loaded = false;
+PlayerPrefs::Table PlayerPrefs::playerPrefsHashtable;
+bool PlayerPrefs::hashTableChanged = false;
+std::string PlayerPrefs::fileName;
+std::string PlayerPrefs::secureFileName;
+bool PlayerPrefs::wasEncrypted = false;
+std::string PlayerPrefs::serializedOutput;
+
+namespace {
+
+constexpr std::string_view EntrySep = " ; ";
+constexpr std::string_view PairSep = " : ";
+constexpr std::string_view Bom = "\xEF\xBB\xBF";
+// Damaged pieces reported one by one before the rest are only counted.
+constexpr int MaxPieceWarnings = 10;
+
+// Builders reused by every escape and un-escape.
+std::string sbEscape;
+std::string sb_sp;
+
+// The first " ; " (mid ';') or " : " (mid ':') at or after `pos`. Looks for
+// the rare middle character rather than the blank, which row texts are full of.
+size_t FindSep(std::string_view text, size_t pos, char mid) {
+    size_t i = pos + 1;
+    while (i + 1 < text.size()) {
+        const void* hit = std::memchr(text.data() + i, mid, text.size() - 1 - i);
+        if (!hit) return std::string_view::npos;
+        i = static_cast<size_t>(static_cast<const char*>(hit) - text.data());
+        if (text[i - 1] == ' ' && text[i + 1] == ' ') return i - 1;
+        ++i;
+    }
+    return std::string_view::npos;
+}
+
+bool NeedsEscape(std::string_view s) {
+    if (s.empty()) return false;
+    return std::memchr(s.data(), ':', s.size()) || std::memchr(s.data(), ';', s.size()) ||
+           std::memchr(s.data(), '\\', s.size());
+}
+
+void AppendEscaped(std::string& out, std::string_view s) {
+    if (!NeedsEscape(s)) {
+        out.append(s);
+        return;
+    }
+    for (char c : s) {
+        if (c == ':' || c == ';' || c == '\\') out.push_back('\\');
+        out.push_back(c);
+    }
+}
+
+// One left-to-right pass replacing every non-overlapping `from` by `to`.
+void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
+    size_t at = s.find(from);
+    if (at == std::string::npos) return;
+    sb_sp.clear();
+    size_t start = 0;
+    while (at != std::string::npos) {
+        sb_sp.append(s, start, at - start);
+        sb_sp.append(to);
+        start = at + from.size();
+        at = s.find(from, start);
+    }
+    sb_sp.append(s, start, std::string::npos);
+    s.swap(sb_sp);
+}
+
+std::string Unescape(std::string_view s) {
+    std::string out(s);
+    if (s.empty() || !std::memchr(s.data(), '\\', s.size())) return out;
+    ReplaceAll(out, "\\;", ";");
+    ReplaceAll(out, "\\:", ":");
+    ReplaceAll(out, "\\\\", "\\");
+    return out;
+}
+
+// A free name beside `path` ending ".bad".
+std::string AsideName(const std::string& path) {
+    std::string name = path + ".bad";
+    for (int i = 1; i < 100 && engine::files::Exists(name); ++i) {
+        name = path + "." + std::to_string(i) + ".bad";
+    }
+    return name;
+}
+
+// Whether one of the names AsideName hands out already holds `bytes`.
+bool HasCopyAside(const std::string& path, const std::string& bytes) {
+    std::string name = path + ".bad";
+    for (int i = 1; i < 100 && engine::files::Exists(name); ++i) {
+        if (engine::files::ReadAll(name) == bytes) return true;
+        name = path + "." + std::to_string(i) + ".bad";
+    }
+    return false;
+}
+
+void MoveAside(const std::string& path, const std::string& why) {
+    std::string aside = AsideName(path);
+    if (engine::files::Rename(path, aside)) {
+        engine::Log::Warning("PlayerPrefs: " + why + "; moved aside to " + aside);
+    } else {
+        engine::Log::Warning("PlayerPrefs: " + why + "; could not move it aside to " + aside);
+    }
+}
+
+std::string ReadSettingsLegacyLiteral() {
+    auto text = engine::files::ReadAll(AES::SettingsPath());
+    if (!text) return {};
+    auto doc = nlohmann::json::parse(*text, nullptr, false);
+    if (!doc.is_object()) return {};
+    auto it = doc.find("legacy_key");
+    if (it == doc.end() || !it->is_string()) return {};
+    return it->get<std::string>();
+}
+
+}  // namespace
+
+std::string PlayerPrefs::FileName() {
+    EnsureLoaded();
+    return fileName;
+}
+
+std::string PlayerPrefs::SecureFileName() {
+    EnsureLoaded();
+    return secureFileName;
+}
+
+std::string PlayerPrefs::LegacyKey() {
+    std::string literal = ReadSettingsLegacyLiteral();
+    if (literal.size() != 4) return {};
+    std::string id = engine::Application::deviceUniqueIdentifier();
+    if (id.size() < 4) return {};
+    return literal + id.substr(0, 4);
+}
+
+// The legacy file's text, decrypted. False when it cannot be read, decoded or
+// decrypted.
+bool PlayerPrefs::ReadLegacy(std::string& text) {
+    auto raw = engine::files::ReadAll(secureFileName);
+    if (!raw) return false;
+    if (raw->empty()) {
+        text.clear();
+        return true;
+    }
+    std::string b64;
+    b64.reserve(raw->size());
+    for (char c : *raw) {
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') b64.push_back(c);
+    }
+    std::string key = LegacyKey();
+    if (key.size() != 8) {
+        engine::Log::Warning("PlayerPrefs: legacy key unavailable (settings/store.json)");
+        return false;
+    }
+    auto bytes = engine::cipher::Base64Decode(b64);
+    if (!bytes) return false;
+    auto plain = engine::cipher::DesCbcDecrypt(key, key, *bytes);
+    if (!plain || !AES::IsUtf8(*plain)) return false;
+    text = std::move(*plain);
+    return true;
+}
+
+void PlayerPrefs::Load() {
+    loaded = true;
+    const std::string& dir = engine::Application::persistentDataPath();
+    fileName = engine::files::Join(dir, "PlayerPrefs.txt");
+    secureFileName = engine::files::Join(dir, "AdvancedPlayerPrefs.txt");
+    playerPrefsHashtable.clear();
+    hashTableChanged = false;
+    wasEncrypted = false;
+
+    std::string input;
+    bool have = false;
+    const std::string* source = nullptr;
+    if (engine::files::Exists(secureFileName)) {
+        if (ReadLegacy(input)) {
+            wasEncrypted = true;
+            have = true;
+            source = &secureFileName;
+        } else {
+            MoveAside(secureFileName, "legacy save file does not decrypt");
+        }
+    }
+    if (!have && engine::files::Exists(fileName)) {
+        if (auto text = engine::files::ReadAll(fileName)) {
+            input = std::move(*text);
+            have = true;
+            source = &fileName;
+        } else {
+            MoveAside(fileName, "save file cannot be read");
+        }
+    }
+    if (!have || input.empty()) return;
+
+    std::string_view text = input;
+    if (text.substr(0, Bom.size()) == Bom) text.remove_prefix(Bom.size());
+    if (!text.empty() && text.back() == '\n') {
+        text.remove_suffix(1);
+        if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    }
+    int damaged = 0;
+    playerPrefsHashtable = Parse(text, &damaged);
+    if (damaged > 0 && source == &fileName) {
+        // Keep the damaged original: the next flush rewrites the file with
+        // only the entries that could be read.
+        if (!HasCopyAside(fileName, input)) {
+            std::string aside = AsideName(fileName);
+            if (engine::files::WriteAtomic(aside, input)) {
+                engine::Log::Warning("PlayerPrefs: damaged save file copied to " + aside);
+            }
+        }
+    }
+}
+
+PlayerPrefs::Table PlayerPrefs::Parse(std::string_view text, int* damaged) {
+    Table table;
+    int bad = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t end = FindSep(text, pos, ';');
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view piece = text.substr(pos, end - pos);
+        pos = end + EntrySep.size();
+        if (piece.empty()) continue;
+
+        size_t first = FindSep(piece, 0, ':');
+        int parts = 1;
+        size_t second = std::string_view::npos;
+        if (first != std::string_view::npos) {
+            parts = 2;
+            second = FindSep(piece, first + PairSep.size(), ':');
+            for (size_t at = second; at != std::string_view::npos;
+                 at = FindSep(piece, at + PairSep.size(), ':')) {
+                ++parts;
+            }
+        }
+        if (parts != 2) {
+            if (++bad <= MaxPieceWarnings) {
+                std::string msg = "PlayerPrefs::Deserialize() parameterContent has " +
+                                  std::to_string(parts) + " elements";
+                if (parts == 1) msg += ", skipped";
+                engine::Log::Warning(msg);
+            }
+            if (parts == 1) continue;
+        }
+        std::string_view key = piece.substr(0, first);
+        size_t vstart = first + PairSep.size();
+        std::string_view value = piece.substr(
+            vstart, second == std::string_view::npos ? std::string_view::npos : second - vstart);
+        // The writer emits keys in order, so the end is almost always the place.
+        table.insert_or_assign(table.end(), Unescape(key), Unescape(value));
+    }
+    if (bad > MaxPieceWarnings) {
+        engine::Log::Warning("PlayerPrefs::Deserialize() " + std::to_string(bad - MaxPieceWarnings) +
+                             " more damaged entries");
+    }
+    if (damaged) *damaged = bad;
+    return table;
+}
+
+std::string PlayerPrefs::Serialize(const Table& table) {
+    size_t size = 0;
+    for (const auto& [k, v] : table) size += k.size() + v.size() + 6;
+    std::string out;
+    out.reserve(size + size / 16);
+    bool first = true;
+    for (const auto& [k, v] : table) {
+        if (!first) out.append(EntrySep);
+        first = false;
+        AppendEscaped(out, k);
+        out.append(PairSep);
+        AppendEscaped(out, v);
+    }
+    return out;
+}
+
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
+    EnsureLoaded();
+    auto it = playerPrefsHashtable.find(key);
+    if (it == playerPrefsHashtable.end()) {
+        playerPrefsHashtable.emplace(key, value);
+    } else {
+        it->second = value;
+    }
+    hashTableChanged = true;
+}
+
+std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
+    EnsureLoaded();
+    auto it = playerPrefsHashtable.find(key);
+    if (it != playerPrefsHashtable.end()) return it->second;
+    playerPrefsHashtable.emplace(key, defaultValue);
+    hashTableChanged = true;
+    return defaultValue;
+}
+
+bool PlayerPrefs::HasKey(const std::string& key) {
+    EnsureLoaded();
+    return playerPrefsHashtable.find(key) != playerPrefsHashtable.end();
+}
+
+void PlayerPrefs::DeleteKey(const std::string& key) {
+    EnsureLoaded();
+    if (playerPrefsHashtable.erase(key) > 0) hashTableChanged = true;
+}
+
+void PlayerPrefs::DeleteAll() {
+    EnsureLoaded();
+    playerPrefsHashtable.clear();
+    if (engine::files::Exists(fileName) && !engine::files::Remove(fileName)) {
+        engine::Log::Warning("PlayerPrefs::DeleteAll() could not delete " + fileName);
+    }
+    hashTableChanged = false;
+}
+
+bool PlayerPrefs::Flush() {
+    EnsureLoaded();
+    if (!hashTableChanged) return true;
+    serializedOutput = Serialize(playerPrefsHashtable);
+    // Temporary file, fsync, rename: the old file stays whole until the new
+    // one is complete.
+    bool ok = engine::files::WriteAtomic(fileName, serializedOutput);
+    serializedOutput.clear();
+    if (!ok) {
+        engine::Log::Warning("PlayerPrefs::Flush() opening file for writing failed: " + fileName);
+        return false;
+    }
+    if (engine::files::Exists(secureFileName) && !engine::files::Remove(secureFileName)) {
+        engine::Log::Warning("PlayerPrefs::Flush() could not delete " + secureFileName);
+    }
+    wasEncrypted = false;
+    hashTableChanged = false;
+    return true;
+}
+
+PlayerPrefs::Table PlayerPrefs::ExportAll() {
+    EnsureLoaded();
+    return playerPrefsHashtable;
+}
+
+void PlayerPrefs::Signed(bool value) {
+    EnsureLoaded();
+    hashTableChanged = value;
+}
+
+bool PlayerPrefs::IsSigned() {
+    EnsureLoaded();
+    return hashTableChanged;
+}
+
+size_t PlayerPrefs::Count() {
+    EnsureLoaded();
+    return playerPrefsHashtable.size();
+}
+
+void PlayerPrefs::Unload() {
+    loaded = false;
+    playerPrefsHashtable.clear();
+    hashTableChanged = false;
+    wasEncrypted = false;
+    fileName.clear();
+    secureFileName.clear();
+    serializedOutput.clear();
+}
+
+}  // namespace Nimbrel
