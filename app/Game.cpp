@@ -3,6 +3,7 @@
 #include "core/Data.h"
 #include "core/DataHolder.h"
 #include "core/Manager.h"
+#include "core/Nimbrel.h"
 #include "engine/Application.h"
 #include "engine/Content.h"
 #include "engine/Log.h"
@@ -53,7 +54,7 @@ nlohmann::json GameSummary(int64_t frames) {
         j["acorns"] = nullptr;
     }
     j["node_count"] = nullptr;
-    j["store_entries"] = nullptr;
+    j["store_entries"] = Nimbrel::PlayerPrefs::Count();
     std::vector<std::string> scenes;
     for (auto* s : engine::World::loadedScenes()) scenes.push_back(s->name);
     j["scenes"] = scenes;
@@ -86,6 +87,9 @@ void ResetGameForTests() {
     engine::Content::DropCache();
     engine::Application::ResetQuit();
     DataHolder::ResetForTests();
+    Data::CleanDeterQueue();
+    Data::SetDeter(false);
+    Nimbrel::PlayerPrefs::Unload();
     TextAsset::data = nullptr;
     WebMediator::ResetForTests();
     GPGS::ResetForTests();

@@ -1,5 +1,6 @@
 #include "core/Loading.h"
 
+#include "core/AES.h"
 #include "core/DataHolder.h"
 #include "core/Layer.h"
 #include "core/Pool.h"
@@ -27,6 +28,7 @@ void Loading::OnAwake() {
     services_started = true;
     services_environment = environment;
     instance = this;
+    AES::Init();
     Utils::Log("loading: AES::Init");
     data = DataHolder::Init();
     Utils::Log("loading: DataHolder::Init");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/AES.h"
 #include "core/AnimationManager.h"
 #include "core/Data.h"
 #include "core/DataHolder.h"
@@ -56,6 +57,7 @@ void Manager::OnAwake() {
     Step("time");
     instance = this;
     Step("instance");
+    AES::Init();
     Step("AES::Init");
     Layer::Init();
     Step("Layer::Init");

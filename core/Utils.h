@@ -111,8 +111,10 @@ public:
             engine::Object* child = child_ptr.get();
             bool excluded = false;
             for (auto& ex : excluded_types) {
-                for (auto& c : child->components())
-                    if (std::type_index(typeid(*c)) == ex) excluded = true;
+                for (auto& c : child->components()) {
+                    const engine::Component& comp = *c;
+                    if (std::type_index(typeid(comp)) == ex) excluded = true;
+                }
                 if (excluded) break;
             }
             if (excluded) {
