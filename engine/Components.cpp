@@ -1,5 +1,6 @@
 #include "engine/Components.h"
 
+#include "engine/Input.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -39,6 +40,27 @@ Camera* Camera::main() {
     for (Scene* s : World::loadedScenes()) consider(s);
     consider(World::keepScene());
     return best;
+}
+
+float Camera::aspect() const {
+    int w = Input::screenWidth(), h = Input::screenHeight();
+    return h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
+}
+
+Vec2 Camera::WorldToScreenPoint(Vec3 world) const {
+    Vec3 c = gameObject()->position();
+    float w = static_cast<float>(Input::screenWidth()), h = static_cast<float>(Input::screenHeight());
+    float sx = (world.x - c.x) / (2.0f * halfWidth()) * w + w * 0.5f;
+    float sy = h * 0.5f - (world.y - c.y) / (2.0f * orthographicSize) * h;
+    return {sx, sy};
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec2 screen) const {
+    Vec3 c = gameObject()->position();
+    float w = static_cast<float>(Input::screenWidth()), h = static_cast<float>(Input::screenHeight());
+    float x = c.x + (screen.x - w * 0.5f) / w * 2.0f * halfWidth();
+    float y = c.y + (h * 0.5f - screen.y) / h * 2.0f * orthographicSize;
+    return {x, y, c.z};
 }
 
 using engine::BoxCollider2D;

@@ -106,6 +106,14 @@ public:
     }
     static Camera* main();  // the first enabled camera tagged main, else the lowest depth
     bool isMain = false;
+
+    // Screen pixels have y down from the top-left corner; the screen is the
+    // window (or the headless screen) of engine::Input.
+    float aspect() const;           // width / height
+    float halfWidth() const { return orthographicSize * aspect(); }
+    Vec2 WorldToScreenPoint(Vec3 world) const;
+    // The world point under a screen point, at the camera's z.
+    Vec3 ScreenToWorldPoint(Vec2 screen) const;
 };
 
 class Collider2D : public Component {
