@@ -33,7 +33,8 @@ void Usage(FILE* out) {
         "  --script FILE        lines 'FRAME COMMAND ARGS': tap X Y, tapw X Y, press X Y,\n"
         "                       release X Y, back, advance SECONDS, quit\n"
         "  --content-dir DIR    content folder (default: the source tree's content/)\n"
-        "  --window WxH         window size in screen points (default: fits the display)\n"
+        "  --window WxH         window size in screen points (default: fits the display);\n"
+        "                       headless, the screen size the game reads (default 750x1334)\n"
         "  --screenshot FILE    write a PNG of the window after the last frame (--frames,\n"
         "                       default 30) and exit\n"
         "  --trace-input        print the pointer and keys the game sees, each frame\n"
@@ -46,7 +47,13 @@ void TraceInput() {
     using engine::Input;
     static bool menu = false;
     static engine::Vec2 at{};
+    static int sw = 0, sh = 0;
     long long f = static_cast<long long>(engine::Time::frameCount());
+    if (Input::screenWidth() != sw || Input::screenHeight() != sh) {
+        sw = Input::screenWidth();
+        sh = Input::screenHeight();
+        std::fprintf(stderr, "input: frame %lld screen %d %d\n", f, sw, sh);
+    }
     engine::Vec2 p = Input::pointerPosition();
     if (Input::pointerDown()) std::fprintf(stderr, "input: frame %lld press %g %g\n", f, p.x, p.y);
     else if (Input::pointerHeld() && !(p == at)) std::fprintf(stderr, "input: frame %lld move %g %g\n", f, p.x, p.y);
@@ -204,6 +211,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 #endif
+    if (win_w > 0) engine::Input::SetScreenSize(win_w, win_h);
     if (!BootGame(opt, err)) {
         std::fprintf(stderr, "mole: %s\n", err.c_str());
         return 1;

@@ -96,6 +96,18 @@ bool ParseNotes(const std::string& text, std::vector<Note>& out, std::string& er
     return true;
 }
 
+// sin(k w) for k = 1, 2, ... by the two-term recurrence (steady pitches).
+struct Osc {
+    double c2, s1 = 0, s0;
+    explicit Osc(double w) : c2(2 * std::cos(w)), s0(-std::sin(w)) {}
+    double Next() {
+        double s = c2 * s1 - s0;
+        s0 = s1;
+        s1 = s;
+        return s;
+    }
+};
+
 float Num(const Json& j, const char* key, float def) {
     auto it = j.find(key);
     return it != j.end() && it->is_number() ? it->get<float>() : def;
@@ -111,9 +123,13 @@ size_t RenderVoice(const Json& v, double beat, float clip_gain, bool loop, std::
         return 0;
     }
     if (!ParseNotes(v["notes"].get<std::string>(), notes, error)) return 0;
-    std::string wave = v.value("wave", std::string("sine"));
-    if (wave != "sine" && wave != "triangle" && wave != "square" && wave != "bell" && wave != "noise") {
-        error = "unknown wave '" + wave + "'";
+    std::string wave_name = v.value("wave", std::string("sine"));
+    static const char* kWaves[] = {"sine", "triangle", "square", "bell", "noise"};
+    int wave = -1;
+    for (int i = 0; i < 5; ++i)
+        if (wave_name == kWaves[i]) wave = i;
+    if (wave < 0) {
+        error = "unknown wave '" + wave_name + "'";
         return 0;
     }
     float gain = Num(v, "gain", 0.2f) * clip_gain;
@@ -129,25 +145,34 @@ size_t RenderVoice(const Json& v, double beat, float clip_gain, bool loop, std::
         if (!n.rest) {
             size_t tail = static_cast<size_t>(release * sr);
             double phase = 0, low = 0;
-            for (size_t i = 0; i < len + tail; ++i) {
+            bool glide = n.f1 != n.f0;
+            double ratio = glide ? std::log(n.f1 / n.f0) : 0.0;
+            double fall = decay > 0 ? std::exp(-1.0 / (decay * sr)) : 1.0, level = 1.0;
+            const double fall9 = std::exp(-9.0 / sr), fall16 = std::exp(-16.0 / sr);
+            double over9 = 1.0, over16 = 1.0;  // the bell's overtones die away faster
+            double w = 2 * kPi * n.f0 * octave / sr;
+            Osc fund(w), part2(w * 2.76), part5(w * 5.4);
+            for (size_t i = 0; i < len + tail; ++i, level *= fall, over9 *= fall9, over16 *= fall16) {
                 double x = static_cast<double>(i) / sr;
-                double k = std::min(1.0, static_cast<double>(i) / static_cast<double>(std::max<size_t>(len, 1)));
-                double f = n.f0 * std::pow(n.f1 / n.f0, k) * octave;
+                double f = n.f0 * octave;
+                if (glide) f *= std::exp(ratio * std::min(1.0, static_cast<double>(i) / static_cast<double>(std::max<size_t>(len, 1))));
                 phase += f / sr;
-                double env = std::min(1.0, x / attack);
-                if (decay > 0) env *= std::exp(-x / decay);
+                double env = std::min(1.0, x / attack) * level;
                 if (i >= len) env *= 1.0 - static_cast<double>(i - len) / static_cast<double>(tail);
                 double p = phase - std::floor(phase);
                 double s = 0;
-                if (wave == "sine") {
+                if (!glide && (wave == 0 || wave == 3)) {
+                    s = fund.Next();
+                    if (wave == 3) s = (s + 0.35 * over9 * part2.Next() + 0.15 * over16 * part5.Next()) / 1.5;
+                } else if (wave == 0) {
                     s = std::sin(2 * kPi * p);
-                } else if (wave == "triangle") {
+                } else if (wave == 1) {
                     s = 4.0 * std::abs(p - 0.5) - 1.0;
-                } else if (wave == "square") {
+                } else if (wave == 2) {
                     s = std::tanh(2.5 * std::sin(2 * kPi * p)) / std::tanh(2.5);
-                } else if (wave == "bell") {
-                    s = (std::sin(2 * kPi * phase) + 0.35 * std::exp(-x * 9) * std::sin(2 * kPi * phase * 2.76) +
-                         0.15 * std::exp(-x * 16) * std::sin(2 * kPi * phase * 5.4)) /
+                } else if (wave == 3) {
+                    s = (std::sin(2 * kPi * p) + 0.35 * over9 * std::sin(2 * kPi * phase * 2.76) +
+                         0.15 * over16 * std::sin(2 * kPi * phase * 5.4)) /
                         1.5;
                 } else {  // noise through a one-pole low-pass at the note's pitch
                     noise = noise * 1664525u + 1013904223u;
