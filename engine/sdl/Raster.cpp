@@ -250,60 +250,114 @@ void DrawAlpha(Canvas& cv, const Affine& m, const AlphaImage& img, Color color, 
 }
 
 void Blur(Canvas& cv) {
-    // Box-filter down by 4, blur the small image three times, scale back up.
-    constexpr int F = 4;
+    // Box-filter down by 8, blur the small image three times, scale back up.
+    constexpr int F = 8;
+    constexpr float kDim = 0.88f;
     int sw = (cv.w + F - 1) / F, sh = (cv.h + F - 1) / F;
     if (sw <= 0 || sh <= 0) return;
-    std::vector<float> small(static_cast<size_t>(sw) * sh * 3, 0.0f), tmp(small.size());
-    std::vector<int> count(static_cast<size_t>(sw) * sh, 0);
-    for (int y = 0; y < cv.h; ++y)
-        for (int x = 0; x < cv.w; ++x) {
-            uint32_t p = cv.px[static_cast<size_t>(y) * cv.w + x];
-            size_t i = static_cast<size_t>(y / F) * sw + x / F;
-            small[i * 3] += (p >> 16) & 0xFF;
-            small[i * 3 + 1] += (p >> 8) & 0xFF;
-            small[i * 3 + 2] += p & 0xFF;
-            ++count[i];
-        }
-    for (size_t i = 0; i < count.size(); ++i)
-        for (int k = 0; k < 3; ++k) small[i * 3 + k] /= static_cast<float>(std::max(1, count[i]));
-    constexpr int R = 2;
-    auto pass = [&](bool horizontal) {
-        int n = horizontal ? sw : sh, lines = horizontal ? sh : sw;
-        for (int l = 0; l < lines; ++l)
-            for (int i = 0; i < n; ++i) {
-                float acc[3] = {0, 0, 0};
-                for (int k = -R; k <= R; ++k) {
-                    int j = std::clamp(i + k, 0, n - 1);
-                    size_t idx = horizontal ? static_cast<size_t>(l) * sw + j : static_cast<size_t>(j) * sw + l;
-                    for (int c = 0; c < 3; ++c) acc[c] += small[idx * 3 + c];
+    std::vector<float> small(static_cast<size_t>(sw) * sh * 3), tmp(small.size());
+    // Red and blue summed side by side in one word (up to 256 samples fit), green apart.
+    std::vector<uint32_t> rb(sw), gg(sw);
+    for (int sy = 0; sy < sh; ++sy) {
+        std::fill(rb.begin(), rb.end(), 0u);
+        std::fill(gg.begin(), gg.end(), 0u);
+        int y0 = sy * F, y1 = std::min(cv.h, y0 + F);
+        for (int y = y0; y < y1; ++y) {
+            const uint32_t* row = cv.px.data() + static_cast<size_t>(y) * cv.w;
+            for (int sx = 0; sx < sw; ++sx) {
+                uint32_t a = 0, g = 0;
+                for (int x = sx * F, e = std::min(cv.w, x + F); x < e; ++x) {
+                    a += row[x] & 0xFF00FFu;
+                    g += row[x] & 0x00FF00u;
                 }
-                size_t out = horizontal ? static_cast<size_t>(l) * sw + i : static_cast<size_t>(i) * sw + l;
-                for (int c = 0; c < 3; ++c) tmp[out * 3 + c] = acc[c] / (2 * R + 1);
+                rb[sx] += a;
+                gg[sx] += g >> 8;
             }
+        }
+        float* out = &small[static_cast<size_t>(sy) * sw * 3];
+        for (int sx = 0; sx < sw; ++sx) {
+            int n = (std::min(cv.w, sx * F + F) - sx * F) * (y1 - y0);
+            float inv = kDim / static_cast<float>(std::max(1, n));
+            out[sx * 3] = static_cast<float>(rb[sx] >> 16) * inv;
+            out[sx * 3 + 1] = static_cast<float>(gg[sx]) * inv;
+            out[sx * 3 + 2] = static_cast<float>(rb[sx] & 0xFFFFu) * inv;
+        }
+    }
+    // Running-sum box blurs of radius R, edges held.
+    constexpr int R = 2;
+    constexpr float kNorm = 1.0f / (2 * R + 1);
+    auto horizontal = [&] {
+        for (int y = 0; y < sh; ++y) {
+            const float* in = &small[static_cast<size_t>(y) * sw * 3];
+            float* out = &tmp[static_cast<size_t>(y) * sw * 3];
+            for (int c = 0; c < 3; ++c) {
+                auto at = [&](int i) { return in[std::clamp(i, 0, sw - 1) * 3 + c]; };
+                float sum = 0;
+                for (int k = -R; k <= R; ++k) sum += at(k);
+                for (int x = 0; x < sw; ++x) {
+                    out[x * 3 + c] = sum * kNorm;
+                    sum += at(x + R + 1) - at(x - R);
+                }
+            }
+        }
+        small.swap(tmp);
+    };
+    std::vector<float> sum(static_cast<size_t>(sw) * 3);
+    auto vertical = [&] {
+        size_t line = static_cast<size_t>(sw) * 3;
+        auto row = [&](int y) { return &small[static_cast<size_t>(std::clamp(y, 0, sh - 1)) * line]; };
+        std::fill(sum.begin(), sum.end(), 0.0f);
+        for (int k = -R; k <= R; ++k) {
+            const float* r = row(k);
+            for (size_t i = 0; i < line; ++i) sum[i] += r[i];
+        }
+        for (int y = 0; y < sh; ++y) {
+            float* out = &tmp[static_cast<size_t>(y) * line];
+            const float* add = row(y + R + 1);
+            const float* sub = row(y - R);
+            for (size_t i = 0; i < line; ++i) {
+                out[i] = sum[i] * kNorm;
+                sum[i] += add[i] - sub[i];
+            }
+        }
         small.swap(tmp);
     };
     for (int i = 0; i < 3; ++i) {
-        pass(true);
-        pass(false);
+        horizontal();
+        vertical();
     }
-    constexpr float kDim = 0.88f;
+    // Bilinear scale-up in 8-bit fixed point: each output row from two small
+    // rows, then along it.
+    std::vector<uint32_t> packed(static_cast<size_t>(sw) * sh);
+    for (size_t i = 0; i < packed.size(); ++i) {
+        auto ch = [&](int c) { return static_cast<uint32_t>(std::clamp(small[i * 3 + c] + 0.5f, 0.0f, 255.0f)); };
+        packed[i] = (ch(0) << 16) | (ch(1) << 8) | ch(2);
+    }
+    auto lerp = [](uint32_t a, uint32_t b, uint32_t t) {
+        uint32_t rb = (((a & 0xFF00FFu) * (256 - t) + (b & 0xFF00FFu) * t) >> 8) & 0xFF00FFu;
+        uint32_t g = (((a & 0x00FF00u) * (256 - t) + (b & 0x00FF00u) * t) >> 8) & 0x00FF00u;
+        return rb | g;
+    };
+    // Every small row widened to the canvas width, then each canvas row mixed
+    // from two widened rows.
+    std::vector<uint32_t> wide(static_cast<size_t>(sh) * cv.w);
+    for (int sy = 0; sy < sh; ++sy) {
+        const uint32_t* in = &packed[static_cast<size_t>(sy) * sw];
+        uint32_t* out = &wide[static_cast<size_t>(sy) * cv.w];
+        for (int x = 0; x < cv.w; ++x) {
+            float fx = std::clamp((x + 0.5f) / F - 0.5f, 0.0f, static_cast<float>(sw - 1));
+            int i = std::min(static_cast<int>(fx), sw - 1);
+            out[x] = lerp(in[i], in[std::min(i + 1, sw - 1)], static_cast<uint32_t>((fx - static_cast<float>(i)) * 256.0f));
+        }
+    }
     for (int y = 0; y < cv.h; ++y) {
         float fy = std::clamp((y + 0.5f) / F - 0.5f, 0.0f, static_cast<float>(sh - 1));
         int y0 = static_cast<int>(fy), y1 = std::min(y0 + 1, sh - 1);
-        float ty = fy - y0;
-        for (int x = 0; x < cv.w; ++x) {
-            float fx = std::clamp((x + 0.5f) / F - 0.5f, 0.0f, static_cast<float>(sw - 1));
-            int x0 = static_cast<int>(fx), x1 = std::min(x0 + 1, sw - 1);
-            float tx = fx - x0;
-            uint32_t out = 0xFF000000u;
-            for (int c = 0; c < 3; ++c) {
-                auto s = [&](int xx, int yy) { return small[(static_cast<size_t>(yy) * sw + xx) * 3 + c]; };
-                float v = (s(x0, y0) * (1 - tx) + s(x1, y0) * tx) * (1 - ty) + (s(x0, y1) * (1 - tx) + s(x1, y1) * tx) * ty;
-                out |= static_cast<uint32_t>(std::clamp(v * kDim, 0.0f, 255.0f)) << (16 - 8 * c);
-            }
-            cv.px[static_cast<size_t>(y) * cv.w + x] = out;
-        }
+        uint32_t t = static_cast<uint32_t>((fy - static_cast<float>(y0)) * 256.0f);
+        const uint32_t* r0 = &wide[static_cast<size_t>(y0) * cv.w];
+        const uint32_t* r1 = &wide[static_cast<size_t>(y1) * cv.w];
+        uint32_t* out = cv.px.data() + static_cast<size_t>(y) * cv.w;
+        for (int x = 0; x < cv.w; ++x) out[x] = 0xFF000000u | lerp(r0[x], r1[x], t);
     }
 }
 

@@ -339,11 +339,11 @@ int64_t Window::Run() {
         World::Frame(dt);
         ++f;
         if (Application::quitRequested()) break;
-        // Pace to the target: sleep most of the wait, then spin the last millisecond.
+        // Pace to the target by deadlines, so the rate holds on average even
+        // though a sleep wakes up to a millisecond off.
         deadline = std::max(deadline + period, now() - period);
-        for (double left = deadline - now(); left > 0; left = deadline - now()) {
-            if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
-        }
+        double left = deadline - now();
+        if (left >= 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
     }
     return f;
 }
