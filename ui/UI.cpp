@@ -2,10 +2,28 @@
 
 #include "engine/Content.h"
 
+#include "engine/Content.h"
 #include "engine/World.h"
+#include "ui/UIClothes.h"
+#include "ui/UIDailyBonus.h"
+#include "ui/UIItem.h"
+#include "ui/UIMap.h"
+#include "ui/UISettings.h"
+#include "ui/UISleeping.h"
+#include "ui/UIStatus.h"
 
 UI* UI::instance = nullptr;
 int UI::bonus_attention_calls = 0;
+
+void UI::Fields(engine::FieldVisitor& v) {
+    v("ui_status", ui_status);
+    v("ui_item", ui_item);
+    v("ui_clothes", ui_clothes);
+    v("ui_map", ui_map);
+    v("ui_daily_bonus", ui_daily_bonus);
+    v("ui_settings", ui_settings);
+    v("ui_sleeping", ui_sleeping);
+}
 
 void UI::SetInstance() {
     engine::Object* obj = engine::World::FindRoot("UI");

@@ -1,0 +1,62 @@
+#include "ui/Common.h"
+
+#include "core/DataHolder.h"
+#include "engine/World.h"
+#include "services/UICloudSave.h"
+#include "ui/UIItemGet.h"
+#include "ui/UIPurchaseAcorn.h"
+
+namespace Common {
+
+engine::Handle<engine::Object> Message::instance;
+bool Message::reserved = false;
+std::vector<std::string> Message::pages;
+int Message::page = 0;
+std::function<void()> Message::action;
+engine::Handle<engine::Object> Review::instance;
+engine::Handle<engine::Object> PromptAcorn::instance;
+std::function<void()> PromptAcorn::close_action;
+engine::Handle<engine::Object> IrisOut::instance;
+
+bool Message::ForceClose() {
+    if (!instance) return false;
+    if (page + 1 < static_cast<int>(pages.size())) {
+        ++page;
+        return true;
+    }
+    engine::World::Destroy(instance.get());
+    instance = nullptr;
+    pages.clear();
+    page = 0;
+    auto a = std::move(action);
+    action = nullptr;
+    if (a) a();
+    return true;
+}
+
+bool Review::ForceClose() {
+    if (!instance) return false;
+    if (Data* d = DataHolder::Get()) Data::SetInt(Data::Prefix::REVIEW, ++d->settings.review);
+    engine::World::Destroy(instance.get());
+    instance = nullptr;
+    return true;
+}
+
+bool PromptAcorn::ForceClose() {
+    if (!instance) return false;
+    auto a = close_action;
+    if (a) a();
+    engine::World::Destroy(instance.get());
+    instance = nullptr;
+    return true;
+}
+
+bool Method::ExistMsg() {
+    return Message::IsOpen() || Message::reserved || UIItemGet::Exist() || UIPurchaseAcorn::IsActive();
+}
+
+void Method::SetAchieved(Data::Key key) {
+    if (Data* d = DataHolder::Get()) d->SetAchieved(key);
+}
+
+}  // namespace Common
