@@ -226,3 +226,25 @@ TEST_F(AnimTest, TitleFadesInOverAHundredFrames) {
         Frame();
     }
 }
+
+TEST_F(AnimTest, ParticlesStopAfterTheirDurationUnlessLooping) {
+    auto* o = engine::World::CreateObject("fx");
+    auto* once = o->AddComponent<engine::ParticleSystem>();
+    auto* loop = o->AddComponent<engine::ParticleSystem>();
+    once->duration = 0.5f;
+    loop->duration = 0.5f;
+    loop->loop = true;
+    int stopped = 0;
+    once->onStopped.push_back([&] { ++stopped; });
+    once->Play();
+    loop->Play();
+    for (int i = 0; i < 4; ++i) Frame(0.1f);
+    EXPECT_TRUE(once->isPlaying());
+    Frame(0.1f);
+    EXPECT_FALSE(once->isPlaying());
+    EXPECT_EQ(stopped, 1);
+    for (int i = 0; i < 10; ++i) Frame(0.1f);
+    EXPECT_TRUE(loop->isPlaying());
+    loop->Stop();
+    EXPECT_FALSE(loop->isPlaying());
+}
