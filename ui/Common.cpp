@@ -57,7 +57,7 @@ bool Message::ForceClose() {
 
 bool Review::ForceClose() {
     if (!instance) return false;
-    if (Data* d = DataHolder::Get()) Data::SetInt(Data::Prefix::REVIEW, ++d->settings.review);
+    if (Data* d = DataHolder::Get()) d->AddReview();
     engine::World::Destroy(instance.get());
     instance = nullptr;
     return true;
