@@ -3,6 +3,7 @@
 // random numbers, text and colour helpers, transforms and templates, and the
 // generic list and component walks.
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <sstream>
@@ -12,9 +13,11 @@
 #include <vector>
 
 #include "core/Data.h"
+#include "engine/Animation.h"
 #include "engine/Components.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/Routine.h"
 
 class Utils {
 public:
@@ -202,6 +205,30 @@ public:
     }
     // Copies the look of a text mesh (not its text).
     static void Copy(engine::TextMesh* dst, const engine::TextMesh* src);
+
+    // Timed routines: each only creates the routine; start it on a component of
+    // your own (`StartCoroutine`). A routine whose object is gone ends quietly.
+    using Action = std::function<void()>;
+    static engine::Routine Delay(float sec, Action action);
+    static engine::Routine Move(Transform* t, Vector2 from, Vector2 to, Action action, float expire_time,
+                                float per_max);
+    static engine::Routine RoundTrip(Transform* t, Vector2 from, Vector2 to, Action action, float resolution,
+                                     float interval, int count);
+    static engine::Routine Scalling(Transform* t, float from, float to, float interval, float resolution,
+                                    Action finished_cb);
+    static engine::Routine ScallingRound(Transform* t, float from, float to, float interval, float resolution,
+                                         int count, float wait_time, Action finished_cb);
+    static engine::Routine Blink(engine::SpriteRenderer* sr, float alpha, int count);
+    static engine::Routine Shake(Transform* t, float initial_x, float move_x, int count, Action callback);
+    // Stops the routine of `handle` on `owner` and clears the handle.
+    static void StopCoroutine(engine::Component* owner, engine::RoutineId& handle);
+
+    // Clip animation.
+    static void Play(engine::Animation* anim, const std::string& name, float speed, float normalized_time);
+    static void Pause(engine::Animation* self, const char* clip_name);
+    static void Restart(engine::Animation* self, float speed);
+    static void Play(engine::Animator* self, const std::string& name, float speed, float start_frame);
+    static void Stop(engine::Animator* self);
 
     static std::mt19937& OwnRandom();
 

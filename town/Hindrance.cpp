@@ -109,3 +109,9 @@ int Hindrance::GetNeedItemCount(Type type) {
     if (i < 0 || i >= Count) return 0;
     return NeedItemCountT[i];
 }
+
+Hindrance* Hindrance::cond = nullptr;
+
+void Hindrance::RemoveCond() {
+    if (cond == this) cond = nullptr;
+}

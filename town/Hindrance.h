@@ -58,6 +58,11 @@ public:
     // True for None; else whether enough different items have been found.
     // False for a value outside the table.
     static bool ChkCond(Type type);
+
+    // The hindrance whose condition panel is open, or none.
+    static Hindrance* cond;
+    // Closes the open condition panel; nothing when none is open.
+    void RemoveCond();
     // Items needed to open a kind; 0 for a value outside the table.
     static int GetNeedItemCount(Type type);
 };
