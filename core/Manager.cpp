@@ -10,7 +10,9 @@
 #include "core/Pool.h"
 #include "core/TouchManager.h"
 #include "core/Utils.h"
+#include "engine/Application.h"
 #include "engine/Content.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -19,7 +21,9 @@
 #include "services/GameCenterManager.h"
 #include "services/WebMediator.h"
 #include "texts/TextAsset.h"
+#include "services/UICloudSave.h"
 #include "town/Bg.h"
+#include "town/Hindrance.h"
 #include "town/Human.h"
 #include "town/SearchItem.h"
 #include "ui/DisplayManager.h"
@@ -29,7 +33,16 @@
 #include "ui/SoundManager.h"
 #include "ui/SpriteAsset.h"
 #include "ui/UI.h"
+#include "ui/Common.h"
+#include "ui/UIClothes.h"
+#include "ui/UIDailyBonus.h"
+#include "ui/UIItem.h"
 #include "ui/UIItemGet.h"
+#include "ui/UIMap.h"
+#include "ui/UIPurchaseAcorn.h"
+#include "ui/UISettings.h"
+#include "ui/UISleeping.h"
+#include "ui/UIStatus.h"
 #include "world/Acorn.h"
 #include "world/Leaf.h"
 #include "world/Mole.h"
@@ -317,6 +330,40 @@ void Manager::UntouchedAd(bool touched) {
     else untouched_time += engine::Time::deltaTime();
 }
 
-bool Manager::BackKey() { return false; }
+bool Manager::BackKey() {
+    if (engine::Application::platform() != engine::Platform::Android) return false;
+    if (!engine::Input::backKeyUp() && !engine::Input::menuKeyHeld()) return false;
+    UI* ui = UI::instance;
+    auto open = [](auto& h) { return h && h->IsOpen(); };
+    if (Hindrance::cond) {
+        Hindrance::cond->RemoveCond();
+    } else if (Common::Review::ForceClose()) {
+    } else if (ui && ui->ui_settings && ui->ui_settings->OnCloseSelect()) {
+    } else if (UICloudSave::ForceClose()) {
+    } else if (Common::Message::ForceClose()) {
+    } else if (UIItemGet::ForceClose()) {
+    } else if (Common::PromptAcorn::ForceClose()) {
+    } else if (ui && open(ui->ui_status)) {
+        ui->ui_status->OnClose();
+    } else if (ui && open(ui->ui_item)) {
+        if (!ui->ui_item->OnCloseSelect()) ui->ui_item->OnClose();
+    } else if (ui && open(ui->ui_clothes)) {
+        if (!ui->ui_clothes->OnCloseSelect()) ui->ui_clothes->OnClose();
+    } else if (ui && open(ui->ui_map)) {
+        if (!ui->ui_map->OnCloseSelect()) ui->ui_map->OnClose();
+    } else if (ui && open(ui->ui_daily_bonus)) {
+        ui->ui_daily_bonus->OnClose();
+    } else if (ui && open(ui->ui_settings)) {
+        ui->ui_settings->OnClose();
+    } else if (ui && open(ui->ui_sleeping) && ui->ui_sleeping->ForceClose()) {
+    } else if (UIPurchaseAcorn::IsActive()) {
+        UIPurchaseAcorn::ForceClose();
+    } else {
+        // Quitting writes the save file first, so nothing since the last flush is lost.
+        Data::Flush();
+        engine::Application::Quit();
+    }
+    return true;
+}
 
 MOLE_COMPONENT(Manager);

@@ -1,5 +1,7 @@
 #pragma once
 // Built-in engine components: renderers, cameras, colliders, audio sources.
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,17 @@ public:
     void SetSortingLayerId(int id) { sortingLayer = SortingLayerName(id); }
 };
 
+// A material: a name and shader properties the game sets (the window may use them).
+struct Material {
+    std::string name;
+    std::map<std::string, float> floats;
+    void SetFloat(const std::string& prop, float v) { floats[prop] = v; }
+    float GetFloat(const std::string& prop) const {
+        auto it = floats.find(prop);
+        return it == floats.end() ? 0.0f : it->second;
+    }
+};
+
 enum class MaskInteraction { None = 0, VisibleInsideMask = 1, VisibleOutsideMask = 2 };
 
 class SpriteRenderer : public Renderer {
@@ -36,6 +49,11 @@ public:
     Vec2 size{0, 0};  // (0, 0): the sprite's own size
     MaskInteraction maskInteraction = MaskInteraction::None;
     std::string material;
+    // This renderer's own material instance, made on first use.
+    Material* GetMaterial() {
+        if (!material_) material_ = std::make_shared<Material>(Material{material, {}});
+        return material_.get();
+    }
     void Fields(FieldVisitor& v) override {
         Renderer::Fields(v);
         v("sprite", sprite);
@@ -46,6 +64,9 @@ public:
         v("maskInteraction", maskInteraction);
         v("material", material);
     }
+
+private:
+    std::shared_ptr<Material> material_;
 };
 
 class SpriteMask : public Renderer {
@@ -114,6 +135,11 @@ public:
     Vec2 WorldToScreenPoint(Vec3 world) const;
     // The world point under a screen point, at the camera's z.
     Vec3 ScreenToWorldPoint(Vec2 screen) const;
+    struct Ray {
+        Vec3 origin;
+        Vec3 direction;
+    };
+    Ray ScreenPointToRay(Vec2 screen) const { return {ScreenToWorldPoint(screen), {0, 0, 1}}; }
 };
 
 class Collider2D : public Component {
@@ -124,6 +150,12 @@ public:
         v("offset", offset);
         v("isTrigger", isTrigger);
     }
+    // Whether the collider contains a world point (through the object's transform).
+    virtual bool OverlapPoint(Vec2 world) const = 0;
+    // The collider's outline in world space: box corners, or the circle's centre
+    // and radius (for circles `corners` holds the centre only).
+    virtual void WorldShape(std::vector<Vec2>& corners, float& radius) const = 0;
+    bool usable() const { return isActiveAndEnabled(); }
 };
 
 class BoxCollider2D : public Collider2D {
@@ -133,6 +165,8 @@ public:
         Collider2D::Fields(v);
         v("size", size);
     }
+    bool OverlapPoint(Vec2 world) const override;
+    void WorldShape(std::vector<Vec2>& corners, float& radius) const override;
 };
 
 class CircleCollider2D : public Collider2D {
@@ -142,6 +176,10 @@ public:
         Collider2D::Fields(v);
         v("radius", radius);
     }
+    bool OverlapPoint(Vec2 world) const override;
+    void WorldShape(std::vector<Vec2>& corners, float& radius) const override;
+    Vec2 worldCenter() const;
+    float worldRadius() const;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "engine/Animation.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -366,6 +367,9 @@ void World::Frame(float dt) {
     }
 
     Scheduler::Step();
+    Animation::StepAll(Time::deltaTime());
+    Animator::StepAll(Time::deltaTime());
+    ParticleSystem::StepAll(Time::deltaTime());
 
     n = w.registry.size();
     for (size_t i = 0; i < n; ++i) {

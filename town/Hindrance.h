@@ -51,13 +51,18 @@ public:
     // Territory::Range stands in for Utils::Corner.
     static std::map<Type, Territory::Range> MapHindrances;
 
-    // Number of different items found so far. Wired to the game state at start-up;
-    // empty counts as none found.
+    // Number of different items found so far: the found items of the game state
+    // (tests put their own count here); empty counts as none found.
     static std::function<int()> found_item_count;
 
     // True for None; else whether enough different items have been found.
     // False for a value outside the table.
     static bool ChkCond(Type type);
+
+    // The hindrance whose condition panel is open, or none.
+    static Hindrance* cond;
+    // Closes the open condition panel; nothing when none is open.
+    void RemoveCond();
     // Items needed to open a kind; 0 for a value outside the table.
     static int GetNeedItemCount(Type type);
 };

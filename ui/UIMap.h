@@ -1,9 +1,10 @@
 #pragma once
 // The map screen: the explored share of the area, place names and warps.
-// (For now the place kinds and the back-key hooks; the screen itself comes later.)
 #include <cstdint>
 
-class UIMap {
+#include "ui/UIScreen.h"
+
+class UIMap : public UIScreen {
 public:
     // The place labels, in the order of the screen's place texts.
     enum class Type : int32_t {
@@ -31,9 +32,12 @@ public:
         Max
     };
 
-    // Back key: closes an open selection; true when it used the key.
-    static bool OnCloseSelect();
-    static void OnClose();
+    bool warp_mode = false;
+    bool item_mode = false;
+
+    // Ends warp mode, or else item mode; true when one was on.
+    bool OnCloseSelect();
+    void OnClose();
     // Explored share of the current area.
     static float CompletedPer();
 };

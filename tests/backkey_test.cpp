@@ -1,0 +1,138 @@
+// The back key: one thing closed per press, in order; nothing open quits after saving.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "TestSupport.h"
+#include "core/Data.h"
+#include "core/Manager.h"
+#include "core/Updater.h"
+#include "engine/Application.h"
+#include "engine/Input.h"
+#include "engine/World.h"
+#include "services/UICloudSave.h"
+#include "ui/Common.h"
+#include "ui/UI.h"
+#include "ui/UIItem.h"
+#include "ui/UIMap.h"
+#include "ui/UIPurchaseAcorn.h"
+#include "ui/UISettings.h"
+#include "ui/UISleeping.h"
+#include "ui/UIStatus.h"
+
+namespace {
+struct Counter : Updater {
+    int updates = 0, lates = 0;
+    void _Update() override { ++updates; }
+    void _LateUpdate() override { ++lates; }
+};
+
+class BackKeyTest : public GameTest {
+protected:
+    static void Back() {
+        engine::Input::QueueBack();
+        Frames(1);
+    }
+    static engine::Object* Dialog(const char* name) { return engine::World::CreateObject(name); }
+};
+}  // namespace
+
+TEST_F(BackKeyTest, ClosesTheFirstOpenThingInOrder) {
+    Boot();
+    UI* ui = UI::instance;
+    ASSERT_NE(ui, nullptr);
+    // Stack everything up, then peel one per press.
+    UIPurchaseAcorn::instance = Dialog("purchase");
+    ui->ui_sleeping->gameObject()->SetActive(true);
+    ui->ui_sleeping->confirm->SetActive(true);
+    ui->ui_settings->gameObject()->SetActive(true);
+    ui->ui_map->gameObject()->SetActive(true);
+    ui->ui_map->warp_mode = true;
+    ui->ui_item->gameObject()->SetActive(true);
+    ui->ui_item->description->SetActive(true);
+    ui->ui_status->gameObject()->SetActive(true);
+    Common::PromptAcorn::instance = Dialog("prompt");
+    Common::Message::instance = Dialog("message");
+    Common::Message::pages = {"one", "two"};
+    Common::Message::page = 0;
+    UICloudSave::instance = Dialog("cloud");
+    ui->ui_settings->lang_list->SetActive(true);
+    Common::Review::instance = Dialog("review");
+
+    std::vector<std::function<bool()>> closed_in_order = {
+        [] { return !Common::Review::instance; },
+        [&] { return !ui->ui_settings->lang_list->activeSelf(); },
+        [] { return !UICloudSave::instance; },
+        [] { return Common::Message::instance && Common::Message::page == 1; },  // one page on
+        [] { return !Common::Message::instance; },
+        [] { return !Common::PromptAcorn::instance; },
+        [&] { return !ui->ui_status->IsOpen(); },
+        [&] { return !ui->ui_item->description->activeSelf() && ui->ui_item->IsOpen(); },
+        [&] { return !ui->ui_item->IsOpen(); },
+        [&] { return !ui->ui_map->warp_mode && ui->ui_map->IsOpen(); },
+        [&] { return !ui->ui_map->IsOpen(); },
+        [&] { return !ui->ui_settings->IsOpen(); },
+        [&] { return !ui->ui_sleeping->confirm->activeSelf(); },
+        [] { return !UIPurchaseAcorn::IsActive(); },
+    };
+    for (size_t i = 0; i < closed_in_order.size(); ++i) {
+        Back();
+        EXPECT_TRUE(closed_in_order[i]()) << "press " << i + 1;
+        EXPECT_FALSE(engine::Application::quitRequested()) << "press " << i + 1;
+    }
+    // The sleeping screen with no panel over it: the next press quits.
+    Back();
+    EXPECT_TRUE(engine::Application::quitRequested());
+}
+
+TEST_F(BackKeyTest, AHandledKeySkipsTheFrameStepButNotTheLateStep) {
+    Boot();
+    auto* c = engine::World::CreateObject("c")->AddComponent<Counter>();
+    Manager::AddUpdate(c);
+    Manager::AddLateUpdate(c);
+    Frames(2);
+    int u = c->updates, l = c->lates;
+    Common::Message::instance = Dialog("message");
+    Back();
+    EXPECT_EQ(c->updates, u);
+    EXPECT_EQ(c->lates, l + 1);
+    // A cloud dialog waiting for the service closes nothing, but still takes the key.
+    UICloudSave::instance = Dialog("cloud");
+    UICloudSave::waiting = true;
+    Back();
+    EXPECT_TRUE(UICloudSave::instance);
+    EXPECT_EQ(c->updates, u);
+    UICloudSave::waiting = false;
+    UICloudSave::instance = nullptr;
+}
+
+TEST_F(BackKeyTest, NothingOpenQuitsAfterWritingTheSave) {
+    Boot();
+    std::string file = dir + "/PlayerPrefs.txt";
+    std::filesystem::remove(file);
+    Manager::instance->data->SetBgmTime(123);
+    Back();
+    EXPECT_TRUE(engine::Application::quitRequested());
+    ASSERT_TRUE(std::filesystem::exists(file));
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("BGM_TIME : 123"), std::string::npos);
+}
+
+TEST_F(BackKeyTest, HeldMenuKeyClosesOnePerFrameThenQuits) {
+    Boot();
+    Common::Message::instance = Dialog("message");
+    Common::Message::pages = {"one"};
+    Common::PromptAcorn::instance = Dialog("prompt");
+    engine::Input::SetMenuHeld(true);
+    Frames(1);
+    EXPECT_FALSE(Common::Message::instance);
+    EXPECT_TRUE(Common::PromptAcorn::instance);
+    Frames(1);
+    EXPECT_FALSE(Common::PromptAcorn::instance);
+    EXPECT_FALSE(engine::Application::quitRequested());
+    Frames(1);
+    EXPECT_TRUE(engine::Application::quitRequested());
+    engine::Input::SetMenuHeld(false);
+}

@@ -1,0 +1,7 @@
+#include "ui/UIDailyBonus.h"
+
+#include "engine/Content.h"
+
+void UIDailyBonus::OnClose() { Close(); }
+
+MOLE_COMPONENT(UIDailyBonus);

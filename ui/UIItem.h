@@ -1,0 +1,13 @@
+#pragma once
+// The item book.
+#include "engine/Handle.h"
+#include "ui/UIScreen.h"
+
+class UIItem : public UIScreen {
+public:
+    engine::Handle<engine::Object> description;
+    void Fields(engine::FieldVisitor& v) override;
+    // Closes an open description; true when one was open.
+    bool OnCloseSelect();
+    void OnClose();
+};

@@ -1,0 +1,14 @@
+#pragma once
+// The settings screen.
+#include "engine/Handle.h"
+#include "ui/UIScreen.h"
+
+class UISettings : public UIScreen {
+public:
+    engine::Handle<engine::Object> lang_list;
+    engine::Handle<engine::Object> cleanup_panel;
+    void Fields(engine::FieldVisitor& v) override;
+    // Hides the language list or the clean-up confirmation; true when one was shown.
+    bool OnCloseSelect();
+    void OnClose();
+};
