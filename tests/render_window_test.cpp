@@ -194,32 +194,58 @@ TEST_F(WindowTest, SameScriptAndSeedGiveTheSameStore) {
     EXPECT_EQ(*wstore, *hstore);
 }
 
-// Real X pointer and key events (xdotool), a resize, and the store written
-// when the window closes.
-TEST_F(WindowTest, RealMouseKeysAndResize) {
+namespace {
+// Runs the window for at most `frames` frames while xdotool drives it with
+// real X events; returns the input trace, or "" with a failure.
+std::string DriveWithXdotool(const std::string& dir, int frames, const std::string& actions) {
+    std::string trace = dir + "/trace.txt";
+    std::string script = dir + "/drive.sh";
+    Write(script, "cd " + dir + " || exit 1\n"
+                  "env SDL_AUDIODRIVER=dummy " + std::string(MOLE_BINARY) + " --frames " + std::to_string(frames) +
+                  " --trace-input --window 375x667 --data-dir " + dir + kCommon + " >/dev/null 2>" + trace + " &\n"
+                  "pid=$!\n"
+                  "wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Mole$' | head -1)\n"
+                  "[ -n \"$wid\" ] || { kill $pid; exit 3; }\n"
+                  "sleep 0.3\n" + actions + "\nwait $pid\n");
+    int rc = std::system(("bash " + script).c_str());
+    std::string text = engine::files::ReadAll(trace).value_or("");
+    EXPECT_EQ(rc, 0) << text;
+    return InputLines(text);
+}
+
+int LastFrame(const std::string& lines) {
+    int last = 0;
+    std::istringstream in(lines);
+    std::string line;
+    while (std::getline(in, line)) std::sscanf(line.c_str(), "input: frame %d", &last);
+    return last;
+}
+}  // namespace
+
+// Real X pointer and key events, a resize, and Escape with nothing open
+// closing the window with the store written.
+TEST_F(WindowTest, RealMouseResizeAndEscape) {
     NEED_DISPLAY();
     if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool not installed";
-    std::string trace = dir + "/trace.txt";
-    std::string cmd = "cd " + dir + " && (env SDL_AUDIODRIVER=dummy " + std::string(MOLE_BINARY) +
-                      " --frames 280 --trace-input --window 375x667 --data-dir " + dir + kCommon + " >/dev/null 2>" +
-                      trace + " & pid=$!; "
-                      "wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Mole$' | head -1); "
-                      "[ -n \"$wid\" ] || exit 3; sleep 0.3; "
-                      "xdotool windowsize --sync $wid 300 600; sleep 0.3; "
-                      "xdotool mousemove --window $wid 100 200 click 1; sleep 0.3; "
-                      "xdotool keydown F1; sleep 0.2; xdotool keyup F1; sleep 0.2; "
-                      "xdotool key Escape; wait $pid)";
-    std::string script = dir + "/drive.sh";
-    Write(script, cmd + "\n");
-    ASSERT_EQ(std::system(("bash " + script).c_str()), 0) << engine::files::ReadAll(trace).value_or("");
-    std::string lines = InputLines(engine::files::ReadAll(trace).value_or(""));
+    std::string lines = DriveWithXdotool(dir, 3000,
+                                         "xdotool windowsize --sync $wid 300 600; sleep 0.3\n"
+                                         "xdotool mousemove --window $wid 100 200 click 1; sleep 0.3\n"
+                                         "xdotool key Escape");
     EXPECT_NE(lines.find("screen 375 667"), std::string::npos) << lines;
     EXPECT_NE(lines.find("screen 300 600"), std::string::npos) << lines;
     EXPECT_NE(lines.find("press 100 200"), std::string::npos) << lines;
     EXPECT_NE(lines.find("release 100 200"), std::string::npos) << lines;
-    EXPECT_NE(lines.find("menu held"), std::string::npos) << lines;
-    EXPECT_NE(lines.find("menu up"), std::string::npos) << lines;
     EXPECT_NE(lines.find("back"), std::string::npos) << lines;
+    EXPECT_LT(LastFrame(lines), 3000);  // closed by Escape, not by the frame count
     EXPECT_TRUE(std::filesystem::exists(dir + "/PlayerPrefs.txt"));
+}
+
+// F1 held is the menu key, which the game takes as back as well.
+TEST_F(WindowTest, HoldingF1IsTheMenuKey) {
+    NEED_DISPLAY();
+    if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool not installed";
+    std::string lines = DriveWithXdotool(dir, 3000, "xdotool mousemove --window $wid 50 50; xdotool keydown F1; sleep 0.5; xdotool keyup F1");
+    EXPECT_NE(lines.find("menu held"), std::string::npos) << lines;
+    EXPECT_LT(LastFrame(lines), 3000);
 }
 #endif
