@@ -15,7 +15,11 @@
 #include <nlohmann/json.hpp>
 
 #include "TestSupport.h"
+#include "engine/Application.h"
 #include "engine/Files.h"
+
+#include <chrono>
+#include <thread>
 
 #ifdef MOLE_HAVE_SDL
 #include "engine/sdl/Png.h"
@@ -83,6 +87,35 @@ TEST_F(WindowTest, WithoutADisplayItSaysHowToRunHeadless) {
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+}
+
+// Links open with xdg-open only once the desktop allows it, with the address as
+// one argument and no shell between.
+TEST_F(WindowTest, LinksOpenWithoutAShell) {
+    std::string bin = dir + "/bin", out = dir + "/args.txt";
+    std::filesystem::create_directories(bin);
+    Write(bin + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > " + out + ".part && mv " + out + ".part " + out + "\n");
+    std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+    std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (bin + ":" + old_path).c_str(), 1);
+    std::string url = "https://example.org/a?b=1&c=$(touch${IFS}" + dir + "/pwned)';x";
+    struct Row {
+        std::string url;
+        bool accepted;
+    } rows[] = {{"ftp://example.org/", false}, {"javascript:alert(1)", false}, {"https://a b", false},
+                {"file:///etc/passwd", false}};
+    for (auto& r : rows) EXPECT_EQ(engine::Application::OpenURL(r.url), r.accepted) << r.url;
+    EXPECT_TRUE(engine::Application::OpenURL(url));  // recorded only
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(std::filesystem::exists(out));
+    engine::Application::SetOpenLinksInBrowser(true);
+    EXPECT_TRUE(engine::Application::OpenURL(url));
+    engine::Application::SetOpenLinksInBrowser(false);
+    for (int i = 0; i < 100 && !std::filesystem::exists(out); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ::setenv("PATH", old_path.c_str(), 1);
+    EXPECT_EQ(engine::files::ReadAll(out).value_or(""), "1\n" + url + "\n");
+    EXPECT_FALSE(std::filesystem::exists(dir + "/pwned"));
 }
 
 #ifdef MOLE_HAVE_SDL
@@ -160,6 +193,16 @@ TEST_F(WindowTest, ScreenshotShowsSkySurfaceSoilAndMole) {
     EXPECT_GT(mx1 - mx0, my1 - my0);  // an ellipse wider than tall
     EXPECT_LT(my0, surface_y);        // reaching up past the surface's lower edge
     EXPECT_GT(my1, surface_y);
+
+    // A game that quits first leaves no picture, and says so.
+    Write(dir + "/quit.txt", "3 back\n");
+    std::filesystem::remove(png);
+    r = Mole("--screenshot " + png + " --frames 12 --window 375x667 --script " + dir + "/quit.txt --data-dir " + dir +
+                 kCommon,
+             dir);
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find("before the screenshot"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(png));
 }
 
 TEST_F(WindowTest, ScriptedMouseAndEscapeReachTheGameAsHeadlessTapsDo) {

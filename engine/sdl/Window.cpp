@@ -57,6 +57,7 @@ struct Window::Impl {
     int64_t frame = 0;
     size_t next_cmd = 0;
     std::string shot_error;
+    bool shot_written = false;
     bool sdl_started = false;
 
     bool Open(std::string& error);
@@ -169,8 +170,7 @@ void Window::Impl::DrawFrame() {
         // What the window shows; the canvas itself if the renderer cannot read back.
         if (!tex || SDL_RenderReadPixels(ren, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), canvas.w * 4) != 0)
             px = canvas.px;
-        if (!WritePng(opt.screenshot, canvas.w, canvas.h, px, shot_error) && shot_error.empty())
-            shot_error = "screenshot not written";
+        shot_written = WritePng(opt.screenshot, canvas.w, canvas.h, px, shot_error);
     }
     SDL_RenderPresent(ren);
     if (mixer) {
@@ -345,6 +345,9 @@ int64_t Window::Run() {
         double left = deadline - now();
         if (left >= 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
     }
+    if (!s.opt.screenshot.empty() && !s.shot_written && s.shot_error.empty())
+        s.shot_error = "the game ended after " + std::to_string(f) + " frames, before the screenshot at frame " +
+                       std::to_string(s.opt.frames);
     return f;
 }
 
