@@ -32,9 +32,10 @@ struct AudioState {
     float listener = 1.0f;
     uint64_t next_id = 1;
 };
+// Never destroyed: a source outliving the statics must still find it.
 AudioState& A() {
-    static AudioState s;
-    return s;
+    static AudioState* s = new AudioState;
+    return *s;
 }
 
 // "A4" = 440 Hz; "C#5", "Bb3"; or a plain number of hertz.

@@ -107,8 +107,12 @@ int Sprites::Parse(const Json& table, std::vector<SpriteDef>& out, const std::st
         return 0;
     }
     int good = 0;
-    for (const auto& [name, e] : table.items()) {
-        auto bad = [&](const std::string& why) { Log::Warning("render: " + file + ": sprite '" + name + "': " + why + "; skipped"); };
+    for (const auto& item : table.items()) {
+        const std::string name = item.key();
+        const Json& e = item.value();
+        auto bad = [&](const std::string& why) {
+            Log::Warning("render: " + file + ": sprite '" + name + "': " + why + "; skipped");
+        };
         if (!e.is_object()) {
             bad("not an object");
             continue;

@@ -16,6 +16,7 @@ public:
     void Sync(const std::vector<Voice>& voices);
     // Interleaved float frames; `out` is overwritten.
     void Mix(float* out, int frames, int channels);
+    // Voices held: playing, ended but still reported, or fading out.
     int playing() const;
 
 private:
