@@ -5,6 +5,7 @@
 #include "core/Manager.h"
 #include "core/Nimbrel.h"
 #include "engine/Application.h"
+#include "engine/Components.h"
 #include "engine/Content.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -30,6 +31,16 @@ bool BootGame(const GameOptions& opt, std::string& error) {
         error = "the boot scene \"loading\" did not load: " + engine::Content::lastError();
         return false;
     }
+    return true;
+}
+
+bool WorldPlaneToScreen(float x, float y, float& sx, float& sy) {
+    engine::Camera* cam = engine::Camera::main();
+    if (!Manager::instance || !cam) return false;
+    engine::Vec2 w = Manager::ConvWorldPos({x, y});
+    engine::Vec2 s = cam->WorldToScreenPoint({w.x, w.y, 0.0f});
+    sx = s.x;
+    sy = s.y;
     return true;
 }
 
