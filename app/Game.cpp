@@ -51,7 +51,7 @@ nlohmann::json GameSummary(int64_t frames) {
     Data* data = DataHolder::Get();
     if (data) {
         j["stomach"] = data->status.stomach;
-        j["acorns"] = nullptr;
+        j["acorns"] = data->GetAcorn();
     }
     j["node_count"] = nullptr;
     j["store_entries"] = Nimbrel::PlayerPrefs::Count();

@@ -1,6 +1,10 @@
 #include "core/Utils.h"
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 
 #include "engine/Content.h"
 #include "engine/Log.h"
@@ -162,6 +166,182 @@ Utils::Color Utils::HSVtoRGB(const float* hsv) {
         case 5: return {v, p, x, 1};
         default: return {v, v, v, 1};
     }
+}
+
+// ---- Geometry --------------------------------------------------------------
+
+namespace {
+
+// Rounds value x scale to a whole number, halves to the even one, and scales back.
+float RoundTo(float value, float scale) {
+    float x = value * scale;
+    if (!std::isfinite(x) || std::fabs(x) >= 2147483520.0f) return value;
+    float lower = std::floor(x);
+    float n;
+    if (x - lower == 0.5f)
+        n = std::fmod(lower, 2.0f) == 0.0f ? lower : lower + 1.0f;
+    else
+        n = x >= 0.0f ? std::floor(x + 0.5f) : std::ceil(x - 0.5f);
+    return static_cast<float>(static_cast<int32_t>(n)) / scale;
+}
+
+// A 32-bit cut; a value that does not fit (or is not a number) becomes the smallest integer.
+int32_t TruncInt32(float v) {
+    if (!std::isfinite(v) || v >= 2147483648.0f || v < -2147483648.0f) return INT32_MIN;
+    return static_cast<int32_t>(v);
+}
+
+}  // namespace
+
+float Utils::Ceil3rd(float value) { return RoundTo(value, 100.0f); }
+
+Utils::Vector3 Utils::Ceil3rd(Vector3 vec) { return {Ceil3rd(vec.x), Ceil3rd(vec.y), vec.z}; }
+
+float Utils::Ceil4rd(float value) { return RoundTo(value, 1000.0f); }
+
+float Utils::Ceil3rdUp(float value) {
+    float v = value;
+    if (std::fmod(v * 1000.0f, 1.0f) != 0.0f) v += v >= 0.0f ? 0.01f : -0.01f;
+    v = static_cast<float>(TruncInt32(v * 100.0f)) / 100.0f;
+    return Ceil3rd(v);
+}
+
+float Utils::GetAngle(Vector3 from, Vector3 to) {
+    float d = std::atan2(to.y - from.y, to.x - from.x) * 57.29578f;
+    return std::fmod(d + 360.0f, 360.0f);
+}
+
+float Utils::GetTurnAngle(float angle) { return std::fmod(angle + 180.0f, 360.0f); }
+
+float Utils::DeltaAngle(float a1, float a2) {
+    float diff = a2 - a1;
+    float d = std::clamp(diff - std::floor(diff / 360.0f) * 360.0f, 0.0f, 360.0f);
+    if (d > 180.0f) d -= 360.0f;
+    return std::fabs(d);
+}
+
+Utils::Vector2 Utils::GetTargetPos(Vector3 from, float dis, float angle) {
+    float theta = angle / 180.0f * PI;
+    return {from.x + std::cos(theta) * dis, from.y + std::sin(theta) * dis};
+}
+
+Utils::Vector2 Utils::Nearest(Vector2 A, Vector2 B, Vector2 P) {
+    Vector2 ab = B - A;
+    float len2 = ab.x * ab.x + ab.y * ab.y;
+    if (len2 == 0.0f) return A;
+    float t = (ab.x * (P.x - A.x) + ab.y * (P.y - A.y)) / len2;
+    if (t <= 0.0f) return A;
+    if (t >= 1.0f) return B;
+    return A + ab * t;
+}
+
+float Utils::Mag(float a, float b) { return std::sqrt(a * a + b * b); }
+
+bool Utils::IsCollision(const Circle& circle, Vector2 a, Vector2 b) {
+    if (a == b) return false;
+    Vector2 n = Nearest(a, b, circle.center);
+    return Mag(n.x - circle.center.x, n.y - circle.center.y) < circle.radius;
+}
+
+bool Utils::IsCollision(const Circle& circle, Vector2 A, Vector2 B, std::vector<Vector2>& collision_pos) {
+    collision_pos.clear();
+    if (A == B) return false;
+    Vector2 n{B.y - A.y, A.x - B.x};
+    float c = -(A.x * n.x) - A.y * n.y;
+    float s = n.x * circle.center.x + n.y * circle.center.y + c;
+    float d = std::fabs(s) / Mag(n.x, n.y);
+    if (!(d <= circle.radius)) return false;
+    float phi = std::atan2(n.y, n.x);
+    float phi0 = s > 0.0f ? phi + PI : phi;
+    auto rim = [&circle](float dir) {
+        return Vector2{circle.center.x + circle.radius * std::cos(dir), circle.center.y + circle.radius * std::sin(dir)};
+    };
+    if (d == circle.radius) {
+        collision_pos.push_back(rim(phi0));
+        return true;
+    }
+    float alpha = std::acos(d / circle.radius);
+    collision_pos.push_back(rim(phi0 - alpha));
+    collision_pos.push_back(rim(phi0 + alpha));
+    return true;
+}
+
+bool Utils::IsCollision(Vector2 a, Vector2 b, Vector2 LT, Vector2 RT, Vector2 LB, Vector2 RB,
+                        Vector2& collision_pos) {
+    const Vector2 edges[4][2] = {{LT, RT}, {RT, RB}, {LT, LB}, {LB, RB}};
+    for (const auto& e : edges) {
+        if (GetIntersect(a, b, e[0], e[1], collision_pos)) return true;
+    }
+    collision_pos = {0.0f, 0.0f};
+    return false;
+}
+
+bool Utils::GetIntersect(Vector2 A, Vector2 B, Vector2 C, Vector2 D, Vector2& p) {
+    p = {0.0f, 0.0f};
+    Vector2 r = B - A, s = D - C;
+    float den = r.x * s.y - r.y * s.x;
+    if (den == 0.0f) return false;
+    Vector2 w = C - A;
+    float u = (r.y * w.x - r.x * w.y) / den;
+    if (u < 0.0f || u > 1.0f) return false;
+    float t = (w.x * s.y - w.y * s.x) / den;
+    if (t < 0.0f || t > 1.0f) return false;
+    p = A + r * t;
+    return true;
+}
+
+Utils::Segment Utils::WhichSegmentExists(Vector2 P, Vector2 Q, Vector2 A) {
+    float cross = (Q.x - P.x) * (A.y - P.y) - (Q.y - P.y) * (A.x - P.x);
+    return cross > 0.0f ? Segment::L : Segment::R;
+}
+
+bool Utils::IsOverlap(const Circle& circle, Vector2 point) {
+    return Mag(point.x - circle.center.x, point.y - circle.center.y) <= circle.radius;
+}
+
+bool Utils::IsOverlap(const Circle& circle, const Corner& corner, Vector2& nearest_pos) {
+    nearest_pos = {std::max(corner.left, std::min(corner.right, circle.center.x)),
+                   std::max(corner.bottom, std::min(corner.top, circle.center.y))};
+    float dx = nearest_pos.x - circle.center.x, dy = nearest_pos.y - circle.center.y;
+    return dx * dx + dy * dy < circle.radius * circle.radius;
+}
+
+bool Utils::IsOverlap(const Circle& from, const Circle& to, Vector2& nearest_pos) {
+    nearest_pos = {0.0f, 0.0f};
+    float dist = Mag(to.center.x - from.center.x, to.center.y - from.center.y);
+    if (!(dist <= from.radius + to.radius)) return false;
+    nearest_pos = GetTargetPos(to.center, to.radius, GetAngle(to.center, from.center));
+    return true;
+}
+
+Utils::Vector3 Utils::ConvCamera(const engine::Camera* from, const engine::Camera* to, Vector3 pos) {
+    if (!from || !to) return {pos.x, pos.y, 0.0f};
+    Vector2 screen = from->WorldToScreenPoint({pos.x, pos.y, 0.0f});
+    Vector3 world = to->ScreenToWorldPoint(screen);
+    return {world.x, world.y, 0.0f};
+}
+
+Utils::Corner::Corner(float left, float right, float top, float bottom)
+    : center{left + (right - left) / 2.0f, bottom + (top - bottom) / 2.0f},
+      left(left), right(right), top(top), bottom(bottom) {}
+
+void Utils::Corner::Set(Vector2 c, Vector2 pivot, Vector2 size) {
+    center = c;
+    left = Ceil3rd(c.x - pivot.x * size.x);
+    right = Ceil3rd(c.x + size.x * (1.0f - pivot.x));
+    top = Ceil3rd(c.y + size.y * (1.0f - pivot.y));
+    bottom = Ceil3rd(c.y - pivot.y * size.y);
+}
+
+void Utils::Corner::Set(float l, float r, float t, float b) {
+    left = l;
+    right = r;
+    top = t;
+    bottom = b;
+}
+
+bool Utils::Corner::OverlapPoint(Vector2 point) const {
+    return left <= point.x && point.x <= right && bottom <= point.y && point.y <= top;
 }
 
 void Utils::SetPosition(Transform* t, Vector2 pos) {

@@ -83,6 +83,67 @@ public:
     static Color HSVtoRGB(const float* hsv);
     static Color HSVtoRGB(const std::vector<float>& hsv) { return HSVtoRGB(hsv.data()); }
 
+    // Geometry of the world plane, all in single precision (pi is PI, 3.14).
+    enum class Segment { L = 0, R = 1 };
+
+    struct Circle {
+        Vector2 center;
+        float radius = 0.0f;
+        Circle() = default;
+        Circle(Vector2 _center, float _radius) : center(_center), radius(_radius) {}
+    };
+
+    // An axis-parallel rectangle; edges belong to it.
+    struct Corner {
+        Vector2 center;
+        float left = 0.0f;
+        float right = 0.0f;
+        float top = 0.0f;
+        float bottom = 0.0f;
+
+        Corner() = default;
+        // Edges half the size either side of the centre, rounded to two decimals.
+        Corner(Vector2 center, Vector2 size) { Set(center, {0.5f, 0.5f}, size); }
+        // Edges as given; the centre between them.
+        Corner(float left, float right, float top, float bottom);
+        // `pivot` is the share of the size left of and below the centre.
+        void Set(Vector2 center, Vector2 pivot, Vector2 size);
+        // The edges only; the centre stays.
+        void Set(float left, float right, float top, float bottom);
+        bool OverlapPoint(Vector2 point) const;
+    };
+
+    // Two decimals (Ceil3rd) or three (Ceil4rd), halves to the even neighbour.
+    static float Ceil3rd(float value);
+    static Vector3 Ceil3rd(Vector3 vec);
+    static float Ceil4rd(float value);
+    // Away from zero to two decimals when digits remain beyond the third.
+    static float Ceil3rdUp(float value);
+
+    // Degrees, 0 along +x, counter-clockwise, in [0, 360).
+    static float GetAngle(Vector3 from, Vector3 to);
+    static float GetTurnAngle(float angle);
+    static float DeltaAngle(float a1, float a2);
+    static Vector2 GetTargetPos(Vector3 from, float dis, float angle);
+
+    static Vector2 Nearest(Vector2 A, Vector2 B, Vector2 P);
+    static float Mag(float a, float b);
+    // The segment comes closer to the centre than the radius.
+    static bool IsCollision(const Circle& circle, Vector2 a, Vector2 b);
+    // The unbounded line through A and B meets the circle; one or two points (empty when not).
+    static bool IsCollision(const Circle& circle, Vector2 A, Vector2 B, std::vector<Vector2>& collision_pos);
+    // The segment crosses an edge of the quadrilateral: top, right, left, bottom tried in turn.
+    static bool IsCollision(Vector2 a, Vector2 b, Vector2 LT, Vector2 RT, Vector2 LB, Vector2 RB,
+                            Vector2& collision_pos);
+    // Segments A-B and C-D cross (ends included; parallel ones never).
+    static bool GetIntersect(Vector2 A, Vector2 B, Vector2 C, Vector2 D, Vector2& p);
+    static Segment WhichSegmentExists(Vector2 P, Vector2 Q, Vector2 A);
+    static bool IsOverlap(const Circle& circle, Vector2 point);
+    static bool IsOverlap(const Circle& circle, const Corner& corner, Vector2& nearest_pos);
+    static bool IsOverlap(const Circle& from, const Circle& to, Vector2& nearest_pos);
+    // The world point that camera `to` shows where camera `from` shows `pos` (z 0).
+    static Vector3 ConvCamera(const engine::Camera* from, const engine::Camera* to, Vector3 pos);
+
     // Positions relative to the parent.
     static void SetPosition(Transform* t, Vector2 pos);
     static void SetPosition(Transform* t, float x, float y);

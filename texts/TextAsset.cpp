@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Utils.h"
 #include "engine/Application.h"
 #include "engine/Files.h"
 #include "engine/Number.h"
@@ -271,36 +272,6 @@ TextAsset::Grid<std::string> FillGrid(const Tables& t, const Docs& docs, std::st
     return FillGrid(t, docs, section, keys, [](const Tables&, E) -> const List* { return nullptr; });
 }
 
-// Round to two decimals, halves to the even neighbour.
-float Ceil3rd(float value) {
-    float x = value * 100.0f;
-    if (!std::isfinite(x) || std::fabs(x) >= 2147483520.0f) return value;
-    float lower = std::floor(x);
-    float n;
-    if (x - lower == 0.5f)
-        n = std::fmod(lower, 2.0f) == 0.0f ? lower : lower + 1.0f;
-    else
-        n = x >= 0.0f ? std::floor(x + 0.5f) : std::ceil(x - 0.5f);
-    return static_cast<float>(static_cast<int32_t>(n)) / 100.0f;
-}
-
-// Cut to a 32-bit integer as the phone's float conversion does: a value that does not
-// fit (or is not a number) becomes the smallest integer.
-int32_t TruncInt32(float v) {
-    if (!std::isfinite(v) || v >= 2147483648.0f || v < -2147483648.0f)
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(v);
-}
-
-// Push away from zero to two decimals when digits remain beyond the third decimal,
-// else cut to two decimals.
-float Ceil3rdUp(float value) {
-    float v = value;
-    if (std::fmod(v * 1000.0f, 1.0f) != 0.0f) v += v >= 0.0f ? 0.01f : -0.01f;
-    v = static_cast<float>(TruncInt32(v * 100.0f)) / 100.0f;
-    return Ceil3rd(v);
-}
-
 const std::string& ListAt(const List& list, int lang) {
     if (static_cast<unsigned>(lang) >= static_cast<unsigned>(LangCount))
         throw std::out_of_range("text list: language " + std::to_string(lang) + " out of range");
@@ -469,7 +440,7 @@ std::string TextAsset::GetItemMsg(Item::Type type) {
 
 std::string TextAsset::GetPowerSpeed(float value) {
     int lang = CurrentLang();
-    std::string n = engine::num::FormatFloat(Ceil3rdUp(value));
+    std::string n = engine::num::FormatFloat(Utils::Ceil3rdUp(value));
     switch (static_cast<Data::Lang>(lang)) {
         case Data::Lang::En: return "Every " + n + " seconds.";
         case Data::Lang::Ja: return n + "秒ごと";

@@ -20,8 +20,7 @@ public:
     static constexpr int LangCount = static_cast<int>(Data::Lang::Max);
 
     // The abilities, numbered as the game state numbers them.
-    // (Becomes an alias of Data::Ability::Type once the game state declares it.)
-    enum class AbilityType : int32_t { None = -1, Speed = 0, Nail, Power, Smell, Acorn, Max };
+    using AbilityType = Data::Ability::Type;
 
     enum class Word : int32_t {
         OK = 0,

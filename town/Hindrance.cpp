@@ -1,5 +1,7 @@
 #include "town/Hindrance.h"
 
+#include "core/DataHolder.h"
+
 const std::array<int, Hindrance::Count> Hindrance::NeedItemCountT{
     19,  // SleepingCat
     11,  // Buckect
@@ -89,7 +91,10 @@ std::map<Hindrance::Type, Territory::Range> Hindrance::MapHindrances{
     {Hindrance::Type::Ammonite, {98.0f, 104.0f, -140.0f, -152.0f}},
 };
 
-std::function<int()> Hindrance::found_item_count;
+std::function<int()> Hindrance::found_item_count = [] {
+    const Data* data = DataHolder::Get();
+    return data ? static_cast<int>(data->achieved_items.size()) : 0;
+};
 
 bool Hindrance::ChkCond(Type type) {
     if (type == Type::None) return true;

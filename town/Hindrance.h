@@ -51,8 +51,8 @@ public:
     // Territory::Range stands in for Utils::Corner.
     static std::map<Type, Territory::Range> MapHindrances;
 
-    // Number of different items found so far. Wired to the game state at start-up;
-    // empty counts as none found.
+    // Number of different items found so far: the found items of the game state
+    // (tests put their own count here); empty counts as none found.
     static std::function<int()> found_item_count;
 
     // True for None; else whether enough different items have been found.

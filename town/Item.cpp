@@ -6,6 +6,8 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 
+static_assert(Item::Count == Data::ItemCount);
+
 namespace {
 
 using I = Item::Type;
@@ -266,9 +268,10 @@ const Item::Meta* Item::Find(Type type) {
     return it == MetaMap.end() ? nullptr : &it->second;
 }
 
-Territory::Type Item::StoredTerritory([[maybe_unused]] Type type) {
-    if (data == nullptr) return Territory::Type::None;
-    return Territory::Type::None;  // TODO(lead): return data->items[static_cast<int>(type)].territory_type once Data::ItemData lands.
+Territory::Type Item::StoredTerritory(Type type) {
+    const int i = static_cast<int>(type);
+    if (data == nullptr || i < 0 || i >= Data::ItemCount) return Territory::Type::None;
+    return data->items[static_cast<size_t>(i)].territory_type;
 }
 
 Data::Area::Type Item::GetArea(Type type) {
