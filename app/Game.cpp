@@ -12,6 +12,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "world/Mole.h"
+#include "world/Topology.h"
 
 bool BootGame(const GameOptions& opt, std::string& error) {
     if (!opt.data_dir.empty()) engine::Application::SetPersistentDataPath(opt.data_dir);
@@ -64,7 +65,12 @@ nlohmann::json GameSummary(int64_t frames) {
         j["stomach"] = data->status.stomach;
         j["acorns"] = data->GetAcorn();
     }
-    j["node_count"] = nullptr;
+    if (Topology* topo = Topology::Instance()) {
+        j["node_count"] = topo->nodes.size();
+        j["dug_nodes"] = topo->hole_count;
+    } else {
+        j["node_count"] = nullptr;
+    }
     j["store_entries"] = Nimbrel::PlayerPrefs::Count();
     std::vector<std::string> scenes;
     for (auto* s : engine::World::loadedScenes()) scenes.push_back(s->name);
