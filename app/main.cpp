@@ -177,6 +177,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    runner.world_to_screen = [](engine::Vec2 w, engine::Vec2& s) { return WorldPlaneToScreen(w.x, w.y, s.x, s.y); };
     std::string err;
 #ifdef MOLE_HAVE_SDL
     if (!headless) {

@@ -1,6 +1,10 @@
 #pragma once
 // The mole of the map scene.
+#include "engine/Handle.h"
+#include "world/Explore.h"
 #include "world/Mobile.h"
+
+class Hole;
 
 class Mole : public Mobile {
 public:
@@ -14,6 +18,9 @@ public:
     bool running = false;
     State state = State::Stay;
     Mode mode = Mode::Free;
+    // The node the mole is at (or last left).
+    engine::Handle<Hole> node;
+    Explore explore;
 
     void Init(Manager* m) override;
     void OnDestroy() override;

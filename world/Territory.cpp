@@ -2,6 +2,12 @@
 
 #include <algorithm>
 
+#include "core/DataHolder.h"
+#include "core/Manager.h"
+#include "core/Utils.h"
+#include "engine/Content.h"
+#include "town/Obstacles.h"
+
 namespace {
 using T = Territory::Type;
 using G = Territory::Group;
@@ -102,3 +108,65 @@ Territory::Group Territory::GetGroup(Type type) {
     const auto it = GroupMap.find(type);
     return it == GroupMap.end() ? Group::None : it->second;
 }
+
+// "type" names the component in content.
+void Territory::Fields(engine::FieldVisitor& v) { v("territory_type", type); }
+
+void Territory::Init() {
+    std::vector<engine::SpriteRenderer*> found;
+    Utils::SetList<engine::SpriteRenderer>(transform(), found);
+    list.clear();
+    for (auto* sr : found) {
+        sr->visible = false;
+        list.emplace_back(sr);
+    }
+    per.assign(list.size(), 0);
+    SetPer();
+}
+
+void Territory::SetPer() {
+    total_size = 0.0f;
+    std::vector<float> areas(list.size(), 0.0f);
+    for (size_t i = 0; i < list.size(); ++i) {
+        engine::Vec2 s = Obstacles::SpriteSize(list[i].get());
+        areas[i] = s.x * s.y;
+        total_size += areas[i];
+    }
+    per.assign(list.size(), 0);
+    if (total_size <= 0.0f) return;
+    for (size_t i = 0; i < list.size(); ++i) per[i] = static_cast<int>(areas[i] / total_size * 100.0f);
+}
+
+bool Territory::GetRect(size_t i, engine::Vec2& center, engine::Vec2& size) const {
+    if (i >= list.size() || !list[i]) return false;
+    const engine::SpriteRenderer* sr = list[i].get();
+    center = Manager::ConvLocalPos(sr->transform()->position().xy());
+    size = Obstacles::SpriteSize(sr);
+    return true;
+}
+
+engine::Vec2 Territory::GetRandomPos() {
+    int i = Utils::GetRandomIndex(per);
+    engine::Vec2 c, s;
+    if (i < 0 || !GetRect(static_cast<size_t>(i), c, s)) return {};
+    float x = Utils::Random(c.x - s.x / 2.0f, c.x + s.x / 2.0f);
+    float y = Utils::Random(c.y - s.y / 2.0f, c.y + s.y / 2.0f);
+    return {x, y};
+}
+
+Territory::Group Territory::IsInvasion(engine::Vec2 pos) {
+    Data* data = DataHolder::Get();
+    const Data::Area* area = nullptr;
+    if (data && data->current_area >= 0 && data->current_area < static_cast<int>(data->areas.size()))
+        area = &data->areas[static_cast<size_t>(data->current_area)];
+    for (int i = 0; i < static_cast<int>(Group::Max); ++i) {
+        if (area && area->invasion[static_cast<size_t>(i)] == 1) continue;
+        auto it = Ranges.find(static_cast<Group>(i));
+        if (it == Ranges.end()) continue;
+        for (const Range& r : it->second)
+            if (r.OverlapPoint(pos.x, pos.y)) return static_cast<Group>(i);
+    }
+    return Group::None;
+}
+
+MOLE_COMPONENT(Territory);

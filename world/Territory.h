@@ -1,12 +1,18 @@
 #pragma once
 // Item territories and the districts of the town whose first entry is recorded.
-// (Static tables only for now; the scene side of a territory comes with the tunnel world.)
+// A territory is a scene object under the tunnel world's child "Territory";
+// its rectangles are the sprites below it (centre and drawing size).
 #include <array>
 #include <cstdint>
 #include <map>
 #include <vector>
 
-class Territory {
+#include "engine/Components.h"
+#include "engine/Handle.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+class Territory : public engine::Component {
 public:
     enum class Type : int32_t {
         None = -1,
@@ -100,4 +106,24 @@ public:
     static bool IsIndoor(Type type);
     // District of a territory; None for a value without one.
     static Group GetGroup(Type type);
+
+    // ---- Scene side ---------------------------------------------------------
+    Type type = Type::None;
+    std::vector<engine::Handle<engine::SpriteRenderer>> list;
+    float total_size = 0.0f;
+    std::vector<int> per;
+
+    void Fields(engine::FieldVisitor& v) override;
+    // Collects and hides the rectangles below, then weighs them.
+    void Init();
+    // total_size and per: each rectangle's share of the area in whole percent.
+    void SetPer();
+    // A random point of a rectangle picked by weight, in the Manager's local space;
+    // (0, 0) when the territory has no weighted rectangle.
+    engine::Vec2 GetRandomPos();
+    // The rectangle of sprite i in the Manager's local space: centre and size.
+    bool GetRect(size_t i, engine::Vec2& center, engine::Vec2& size) const;
+
+    // The first district not yet entered whose rectangle contains pos, or None.
+    static Group IsInvasion(engine::Vec2 pos);
 };

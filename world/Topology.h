@@ -1,19 +1,255 @@
 #pragma once
-// The tunnel world of the map scene.
-#include "engine/Object.h"
+// The tunnel world of the map scene: the graph of tunnel nodes with its
+// indexes, its set-up from the scene and the store, the node pools, routes and
+// the start-node choice of a new dig.
+//
+// Every position here is a point of the Manager's local space, with which the
+// tunnel world's own local space coincides.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "core/Data.h"
+#include "core/Pool.h"
+#include "core/Updater.h"
+#include "core/Utils.h"
+#include "engine/Handle.h"
+#include "engine/SlotDictionary.h"
+#include "world/Indoor.h"
+#include "world/Molehill.h"
+#include "world/Node.h"
+#include "world/Route.h"
 
 class Manager;
+class Mole;
+class Hole;
+class Ground;
+class Obstacles;
+class Territory;
+class TouchEvent;
 
-class Topology : public engine::Component {
+class Topology : public Updater {
 public:
-    static Topology* instance;
-    Manager* manager = nullptr;
+    struct NodeUnit;
 
-    // The node pools of the tunnel world.
-    static void Init();
-    // Sets up and restores the world from the scene and the store.
-    void Init(Manager* m);
-    // The field step: tunnel cap, bonuses, acorn spawning.
-    void DoUpdate();
+    // Scratch of the route search, one per unit.
+    struct Prepare {
+        bool done = false;
+        float cost = -1.0f;  // -1: not reached
+        NodeUnit* prev = nullptr;
+        int order = 0;  // the unit's place in the enumeration of `nodes`
+        void Init() {
+            done = false;
+            cost = -1.0f;
+            prev = nullptr;
+        }
+    };
+
+    // One entry of the graph: the node's record (the state's own object), its
+    // scene object (empty until shown) and a circle of radius 2 around the
+    // record's position, made once.
+    struct NodeUnit {
+        Data::NodeData* data = nullptr;
+        engine::Handle<Hole> node;
+        Utils::Circle circle;
+        Prepare prepare;
+
+        NodeUnit(Data::NodeData* record, Hole* obj) : data(record), node(obj) {}
+        void SetCircle() { circle = Utils::Circle(data->pos, 2.0f); }
+        int id() const { return data->id; }
+        Node::Type type() const { return static_cast<Node::Type>(data->type); }
+        engine::Vec2 pos() const { return data->pos; }
+    };
+    using Unit = std::shared_ptr<NodeUnit>;
+    using Dictionary = engine::SlotDictionary<int, Unit>;
+
+    // ---- World constants ----------------------------------------------------
+    static constexpr float Top = 8.0f, Bottom = -166.0f, Left = -290.0f, Right = 430.0f;
+    static constexpr int HashKey = 5;
+    static constexpr int MapHashX = 145, MapHashY = 35;
+    static constexpr std::array<float, 5> Depth{-23.5f, -43.1f, -61.08f, -82.0f, -123.0f};
+    static constexpr std::array<int, 6> DepthLevel{0, 5, 8, 13, 17, 24};
+    static constexpr int DepthMax = 6;
+    static constexpr float NearestHoleDis = 2.0f;
+    static constexpr float HoleSafeDis = 0.3f;
+    static constexpr float TouchTime = 0.6f;
+    static constexpr float TouchDis = 20.0f;
+    static constexpr float RemoveLimit = 2.0f;
+    static constexpr float UntouchedArrowTime = 60.0f;
+    static constexpr std::array<int, 5> NodeTypeToCategoryId{0, 0, 0, 1, 2};
+    static constexpr std::array<const char*, 3> HolePrefabNames{"hole", "hole_molehill", "hole_molehill_connect"};
+    static constexpr int WarpCount = 11;
+
+    static engine::Handle<Topology> instance;
+    static Topology* Instance() { return instance.get(); }
+
+    // ---- Fields ---------------------------------------------------------------
+    Manager* m = nullptr;
+    engine::Handle<engine::Object> manager_obj;
+    Data* data = nullptr;
+    engine::Handle<Mole> mole;
+    Data::Area::Type area = Data::Area::Type::SeasideTown;
+    Data::Area* area_data = nullptr;
+    // Parents of the node objects; pooled objects go under HoleHolder.
+    engine::Handle<engine::Object> GroundHolder, IndoorHolder, HoleHolder;
+    static std::array<Pool, 6> pools;
+
+    std::vector<engine::Handle<Territory>> territories;  // by Territory::Type
+    std::vector<engine::Handle<Obstacles>> obstacles;
+    std::vector<engine::Handle<engine::Object>> warps;  // by Data::WarpData::Type
+    Route::Hash routes;
+    std::vector<engine::Handle<TouchEvent>> touch_grounds, touch_undergrounds;
+    int64_t touch_time = 0;
+    engine::Vec2 touch_pos;
+
+    Dictionary nodes, free_stop_nodes, grounds, entrances, molehills, molehill_connects, holes;
+    std::array<Dictionary, Indoor::AreaCount> indoors;
+    int hole_count = 0;
+    std::unordered_set<int> approach_hash;
+
+    // Scene fields: "area", "GroundHolder", "IndoorHolder", "HoleHolder".
+    void Fields(engine::FieldVisitor& v) override;
     void OnDestroy() override;
+
+    // ---- Set-up ----------------------------------------------------------------
+    // Makes the node pools (once per start of the map scene).
+    static void Init();
+    // Builds the world from the scene and the store.
+    void Init(Manager* manager);
+    // The same with the Manager's parts: the state, the mole and the Manager's
+    // object (parent of "Obstacles").
+    void Init(Data* d, Mole* ml, engine::Object* manager_obj);
+    // The field step.
+    void DoUpdate();
+    void InitNodeUnit();
+    void RestoreNode(Hole* node, const Data::NodeData& record);
+    void RestoreEdge(Hole* node, Data::NodeData& record);
+    Hole* ShowNode(Data::NodeData& record);
+    void InitLinkIndoor();
+    void InitTouch(std::vector<engine::Handle<TouchEvent>>& list, const std::string& prefix,
+                   void (Topology::*callback)(TouchEvent*));
+    void ConnectIndoor(Hole* node, Indoor* indoor);
+    void UnconnectIndoor(Hole* node, Indoor* indoor);
+    bool OpenMolehill(int node_id, Molehill::OpenSpeed speed);
+
+    // Touch areas: press on any area, release on a ground or soil area.
+    void OnTouch(TouchEvent* touch);
+    void OnTouchGround(TouchEvent* touch);
+    void OnTouchUnderground(TouchEvent* touch);
+    // A release short and near enough to its press, while the mole runs and
+    // screen mode is off.
+    bool ChkTouch(engine::Vec2 world_pos);
+
+    // ---- Lookups ---------------------------------------------------------------
+    NodeUnit* Get(int node_id) const { return Get(nodes, node_id); }
+    static NodeUnit* Get(const Dictionary& dict, int node_id) {
+        const Unit* u = dict.Find(node_id);
+        return u ? u->get() : nullptr;
+    }
+    Hole* GetNode(int id) const;
+    engine::Vec2 GetNodePos(int id) const;
+    // The first neighbour of `hole`, in edge order, with a unit of kind `type`
+    // and an id not in `ignore_nodes`; its object may be empty.
+    Hole* GetEdgeNode(Hole* hole, Node::Type type, const std::vector<int>& ignore_nodes = {}) const;
+    // Direction between two records' positions, whole degrees; -1 when one is missing.
+    int Angle(int a, int b) const;
+    engine::Vec2 LocalPos(Mole* mole) const;
+    engine::Vec2 LocalPos(engine::Object* obj) const;
+    NodeUnit* GetRandomGround() const;
+    NodeUnit* GetRandomIndoor(Indoor::Area a) const;
+
+    // ---- Node objects ----------------------------------------------------------
+    // A ready object of a dug kind from its pool; a new id from the free-id list
+    // when `id` is -1. Not yet in the graph.
+    Hole* CreateNode(Node::Type type, int id);
+    // The pools' factory: a copy of the kind's template under the tunnel world.
+    Hole* Create(Node::Type type);
+    static void SetNodeName(Hole* node, Node::Type type);
+
+    // ---- Filing ------------------------------------------------------------------
+    // A new unit filed by kind (and as a free stop); null for a ground or indoor
+    // record without its scene object. The caller adds it to `nodes` (and `holes`).
+    Unit SetNodeUnit(Data::NodeData* record, Hole* node);
+    bool CanFreeStop(const NodeUnit* unit) const;
+    void AddNodeUnit(const Unit& unit);
+    void AddGroundNode(const Unit& unit) { grounds.Add(unit->id(), unit); }
+    void SetEntranceNode(const Unit& unit) { entrances.Add(unit->id(), unit); }
+    void SetMolehillNode(const Unit& unit) { molehills.Add(unit->id(), unit); }
+    void SetMolehillConnectNode(const Unit& unit) { molehill_connects.Add(unit->id(), unit); }
+    void AddIndoorNode(Indoor::Area a, const Unit& unit);
+    void AddFreeStopNode(const Unit& unit) { free_stop_nodes.Add(unit->id(), unit); }
+    void RemoveNodeUnit(Node::Type type, const NodeUnit* unit);
+    void RemoveGroundNode(int id) { grounds.Remove(id); }
+    void RemoveEntranceNode(int id) { entrances.Remove(id); }
+    void RemoveMolehillNode(int id) { molehills.Remove(id); }
+    void RemoveMolehillConnectNode(int id) { molehill_connects.Remove(id); }
+    void RemoveFreeStopNode(const NodeUnit* unit) { if (unit) free_stop_nodes.Remove(unit->id()); }
+    void RemoveFreeStopNode(int node_id) { free_stop_nodes.Remove(node_id); }
+    Unit Share(const NodeUnit* unit) const;
+
+    // ---- Adding, unlinking, releasing ----------------------------------------------
+    // Records and saves the node, files its unit, clears the route cache and shows it.
+    NodeUnit* AddNode(Hole* node);
+    NodeUnit* AddHole(Hole* node);
+    void AddHole(const Unit& unit) { holes.Add(unit->id(), unit); }
+    // Removes the links back to the unit from its neighbours (saving them).
+    void RemoveEdge(NodeUnit* unit);
+    void RemoveEdge(NodeUnit* unit, int edge_id);
+    // Returns the unit's object to its pool; the record and the unit stay.
+    void ReleaseNode(NodeUnit* unit);
+
+    // ---- Routes --------------------------------------------------------------------
+    // The cached route (computed on a miss), its cursor at 0; a route from a node
+    // to itself is new each time and not cached.
+    std::shared_ptr<Route> GetRoute(int start, int end);
+    // A new route by the search, outside the cache.
+    std::shared_ptr<Route> SetRoute(int start, int end);
+    // The same search selecting by a pass over every unit (the reference the
+    // heap must match).
+    std::shared_ptr<Route> SetRouteLinear(int start, int end);
+    void ClearRoute() { routes.Clear(); }
+    const Dictionary& GetRandomNodes() const;
+    int GetRandomNodeId() const;
+    // The node of the next-to-last entry (of the only one); null for an empty route.
+    Hole* GetOneBeforeNode(const Route& route) const;
+
+    // ---- Start nodes and collision tests ---------------------------------------------
+    int SelectNearestNode(engine::Vec2 pos, bool ignore_obstacles);
+    int SelectNearestNodeIndoor(engine::Vec2 pos, float target_dis) const;
+    Hole* IsCollisionNode(engine::Vec2 a, engine::Vec2 b, int current) const;
+    bool ChkApproach(engine::Vec2 pos, Hole* excluded_node);
+    bool ChkAlone(const NodeUnit* unit) const;
+    bool ExistEdge(int target, const NodeUnit* unit, int hop) const;
+    // True when no obstacle crosses the line from the unit to target_pos.
+    bool ChkCollision(const NodeUnit* unit, engine::Vec2 target_pos, engine::Vec2& collision_pos) const;
+    // Dissolving a junction for a new dig (branch junctions); false keeps the node out.
+    bool CleanBranch(NodeUnit* nearest_node, int cardinal_node);
+    bool CleanBranch(NodeUnit* nearest_node);
+
+    // ---- Map grid and depth ----------------------------------------------------------
+    static void GetHash(engine::Vec2 pos, int& hash_x, int& hash_y);
+    static engine::Vec2 ReverseByHash(int hash_x, int hash_y);
+    static engine::Vec2 GetMapPer(engine::Vec2 pos);
+    static int GetDepth(engine::Vec2 pos);
+
+private:
+    // Drops duplicated and self neighbours and one-sided links of the records,
+    // saving what it repairs.
+    void RepairLinks();
+    // A record whose kind cannot be that of its scene object: put back to the
+    // scene's kind and place; true when repaired.
+    bool RepairKind(Data::NodeData& record, Hole* node);
+    Mole* GetMole() const { return mole.get(); }
+    NodeUnit* MoleNode() const;
+
+    struct HeapEntry {
+        float cost;
+        int order;
+        NodeUnit* unit;
+    };
+    std::vector<HeapEntry> route_heap_;
+    std::vector<NodeUnit*> route_units_;
 };

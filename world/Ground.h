@@ -1,0 +1,35 @@
+#pragma once
+// A stop point on the surface; the tunnel mouth (entrance) of a molehill while
+// it is one.
+#include "town/Hindrance.h"
+#include "world/Hole.h"
+
+class Molehill;
+
+class Ground : public Hole {
+public:
+    static constexpr float EntranceOffsetY = -0.5f;
+    static constexpr float EntranceAngleZ = 90.0f;
+    static constexpr float EntranceInterval = 5.0f;
+
+    bool available_entrance = false;
+    engine::Vec2 default_pos;
+    float default_z = 0.0f;
+    float default_local_rotate_z = 0.0f;
+    engine::Handle<Molehill> molehill;
+    bool non_leaves = false;
+    Hindrance::Type cond = Hindrance::Type::None;
+    Hindrance::Type release_map_hindrance = Hindrance::Type::None;
+
+    // Scene fields of a node plus "available_entrance", "non_leaves", "cond",
+    // "release_map_hindrance".
+    void Fields(engine::FieldVisitor& v) override;
+
+    void Init(Data* d, Topology* t) override;
+    bool CanFreeStop() override;
+    bool ChkCond() override;
+
+    // Name: the scene name's first two "_"-separated parts and "_entrance" or "_ground".
+    void SetEntranceName();
+    void SetGroundName();
+};

@@ -1,0 +1,5 @@
+#include "world/MolehillConnect.h"
+
+#include "engine/Content.h"
+
+MOLE_COMPONENT(MolehillConnect);
