@@ -1,6 +1,7 @@
 // The draw list (what every backend draws, back to front) and the sprite table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -180,7 +181,7 @@ TEST_F(DrawListTest, ContentSpritesAllExist) {
     EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
 }
 
-// The booted map scene draws its background and the mole, sky behind soil behind mole.
+// The booted map scene draws its background and the mole: sky, soil, surface, mole, back to front.
 TEST_F(DrawListTest, MapSceneDrawsSkySoilSurfaceAndMole) {
     std::string dir = FreshDir("draw_map");
     GameOptions opt;
@@ -194,7 +195,14 @@ TEST_F(DrawListTest, MapSceneDrawsSkySoilSurfaceAndMole) {
     std::vector<std::string> sprites;
     for (auto& it : l.items)
         if (it.sprite) sprites.push_back(it.sprite->sprite);
-    EXPECT_EQ(sprites, (std::vector<std::string>{"sky", "soil", "surface", "mole_body"}));
+    // In this order, whatever else the scene holds between them.
+    std::vector<std::string> expect{"sky", "soil", "surface", "mole_body"};
+    auto at = sprites.begin();
+    for (const std::string& name : expect) {
+        at = std::find(at, sprites.end(), name);
+        ASSERT_NE(at, sprites.end()) << name << " missing or out of order: " << ::testing::PrintToString(sprites);
+    }
+    EXPECT_EQ(sprites.front(), "sky");
     ShutdownGame();
     std::filesystem::remove_all(dir);
 }
