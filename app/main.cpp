@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     bool headless = false;
     bool quiet = false;
     bool trace = false;
-    bool frames_given = false, dt_given = false;
+    [[maybe_unused]] bool frames_given = false, dt_given = false;
     std::string screenshot;
     int win_w = 0, win_h = 0;
     engine::headless::Runner runner;

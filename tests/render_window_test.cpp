@@ -45,7 +45,7 @@ MoleRun Mole(const std::string& args, const std::string& dir, const std::string&
     return r;
 }
 
-std::string InputLines(const std::string& err) {
+[[maybe_unused]] std::string InputLines(const std::string& err) {
     std::istringstream in(err);
     std::string line, out;
     while (std::getline(in, line))
@@ -55,7 +55,7 @@ std::string InputLines(const std::string& err) {
 
 void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
-bool HaveDisplay() {
+[[maybe_unused]] bool HaveDisplay() {
     const char* d = std::getenv("DISPLAY");
     return d && *d;
 }
@@ -69,7 +69,7 @@ bool HaveDisplay() {
         }                                                                                     \
     } while (0)
 
-const char* kCommon = " --clock 2026-12-26T09:00:00 --seed 7 --quiet";
+[[maybe_unused]] const char* kCommon = " --clock 2026-12-26T09:00:00 --seed 7 --quiet";
 
 class WindowTest : public ::testing::Test {
 protected:
