@@ -78,7 +78,12 @@ nlohmann::json GameSummary(int64_t frames) {
 #include "ui/MaterialAsset.h"
 #include "ui/SoundManager.h"
 #include "ui/SpriteAsset.h"
+#include "services/UICloudSave.h"
+#include "town/Bonus.h"
+#include "ui/Common.h"
+#include "ui/ErrorMsg.h"
 #include "ui/UI.h"
+#include "engine/Animation.h"
 
 void ResetGameForTests() {
     engine::World::Reset();
@@ -104,4 +109,14 @@ void ResetGameForTests() {
     Manager::instance = nullptr;
     Manager::startup_log.clear();
     UI::bonus_attention_calls = 0;
+    UI::last_item_event = Item::Type::None;
+    Common::Message::reserved = false;
+    Common::Message::pages.clear();
+    Common::Message::page = 0;
+    Common::Message::action = nullptr;
+    Common::PromptAcorn::close_action = nullptr;
+    UICloudSave::waiting = false;
+    ErrorMsg::removed_count = 0;
+    Bonus::current = nullptr;
+    engine::AnimationClip::DropCache();
 }
