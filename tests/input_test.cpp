@@ -155,7 +155,7 @@ TEST_F(InputTest, OverlapColliderLooksAtTenResults) {
 
 TEST_F(InputTest, ScriptedTapReachesTheSoilTouchArea) {
     Boot();
-    auto* soil = engine::World::FindRoot("Manager")->Find("Topology/touch_soil")->GetComponent<TouchEvent>();
+    auto* soil = engine::World::FindRoot("Manager")->Find("Topology/touch_underground_0")->GetComponent<TouchEvent>();
     ASSERT_NE(soil, nullptr);
     Listen(soil, "soil");
     engine::headless::Runner r;

@@ -24,7 +24,7 @@ bool Node::IsDugType(Type t) { return t == Type::Passage || t == Type::Molehill 
 
 void Node::Fields(engine::FieldVisitor& v) {
     v("id", id);
-    v("type", type);
+    v("node_type", type);  // "type" names the component in content
     v("edges", scene_edges);
     v("can_free_stop", can_free_stop);
     v("contents_rotate_z", contents_rotate_z);

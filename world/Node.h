@@ -56,7 +56,7 @@ public:
     bool enabled = false;
     engine::Handle<Topology> topology;
 
-    // Scene fields: "id", "type", "edges" (neighbour objects), "can_free_stop",
+    // Scene fields: "id", "node_type", "edges" (neighbour objects), "can_free_stop",
     // "contents_rotate_z".
     void Fields(engine::FieldVisitor& v) override;
 

@@ -109,7 +109,8 @@ Territory::Group Territory::GetGroup(Type type) {
     return it == GroupMap.end() ? Group::None : it->second;
 }
 
-void Territory::Fields(engine::FieldVisitor& v) { v("type", type); }
+// "type" names the component in content.
+void Territory::Fields(engine::FieldVisitor& v) { v("territory_type", type); }
 
 void Territory::Init() {
     std::vector<engine::SpriteRenderer*> found;

@@ -71,10 +71,15 @@ void Topology::Init() {
 }
 
 void Topology::Init(Manager* manager) {
-    instance = this;
     m = manager;
-    data = manager ? manager->data : nullptr;
-    mole = manager ? manager->mole.get() : nullptr;
+    if (manager) Init(manager->data, manager->mole.get(), manager->transform());
+}
+
+void Topology::Init(Data* d, Mole* ml, engine::Object* manager_object) {
+    instance = this;
+    data = d;
+    mole = ml;
+    manager_obj = manager_object;
     area_data = nullptr;
     if (data) {
         const int a = static_cast<int>(area);
@@ -102,7 +107,7 @@ void Topology::Init(Manager* manager) {
     obstacles.clear();
     {
         std::vector<Obstacles*> found;
-        Utils::SetList<Obstacles>(m ? m->transform()->Find("Obstacles") : nullptr, found);
+        Utils::SetList<Obstacles>(manager_obj ? manager_obj->Find("Obstacles") : nullptr, found);
         for (Obstacles* o : found) {
             o->Init();
             obstacles.emplace_back(o);

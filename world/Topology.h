@@ -88,6 +88,7 @@ public:
 
     // ---- Fields ---------------------------------------------------------------
     Manager* m = nullptr;
+    engine::Handle<engine::Object> manager_obj;
     Data* data = nullptr;
     engine::Handle<Mole> mole;
     Data::Area::Type area = Data::Area::Type::SeasideTown;
@@ -118,6 +119,9 @@ public:
     static void Init();
     // Builds the world from the scene and the store.
     void Init(Manager* manager);
+    // The same with the Manager's parts: the state, the mole and the Manager's
+    // object (parent of "Obstacles").
+    void Init(Data* d, Mole* ml, engine::Object* manager_obj);
     // The field step.
     void DoUpdate();
     void InitNodeUnit();
