@@ -693,6 +693,8 @@ std::shared_ptr<Route> Topology::SetRoute(int start, int end) {
         NodeUnit* sel = top.unit;
         if (sel->prepare.done || sel->prepare.cost != top.cost) continue;
         sel->prepare.done = true;
+        // The start's way is final once it is selected: done nodes never change.
+        if (sel == s) break;
         const bool sel_marked = Marked(sel->data);
         for (int nid : sel->data->edges) {
             NodeUnit* n = Get(nid);
