@@ -2,6 +2,7 @@
 #include "mole_fixture.h"
 
 #include "core/Utils.h"
+#include "engine/World.h"
 #include "world/Ground.h"
 #include "world/Molehill.h"
 
@@ -10,8 +11,7 @@ namespace {
 Molehill* AttachMolehill(Hole* ground_node) {
     auto* g = dynamic_cast<Ground*>(ground_node);
     if (!g) return nullptr;
-    engine::Object* obj = new engine::Object("test_molehill");
-    obj->SetParent(g->transform());
+    engine::Object* obj = engine::World::CreateObject("test_molehill", g->transform());
     auto* mh = obj->AddComponent<Molehill>();
     mh->id = 999;
     mh->entrance = g;
@@ -55,8 +55,7 @@ TEST_F(MoleTest, UnreachableEntranceSpotIsRefusedAndGivesEverythingBack) {
     BootMole();
     mole->Cleanup(10088);
     // A ground node with a molehill that no tunnel reaches.
-    engine::Object* obj = new engine::Object("ground_lost");
-    obj->SetParent(topo->transform());
+    engine::Object* obj = engine::World::CreateObject("ground_lost", topo->transform());
     auto* g = obj->AddComponent<Ground>();
     g->id = 19999;
     g->type = Node::Type::Ground;
