@@ -55,11 +55,13 @@ public:
     Topology::NodeUnit* File(int id) {
         auto it = objects.find(id);
         auto unit = topology->SetNodeUnit(&area.nodes.at(id), it == objects.end() ? nullptr : it->second);
+        if (!unit) return nullptr;  // a ground or indoor record needs its object
         topology->nodes.Add(id, unit);
         if (Node::IsDugType(area.nodes.at(id).type)) topology->holes.Add(id, unit);
         return unit.get();
     }
-    // Files every record not yet filed, in id order.
+    // Files every record not yet filed, in id order (ground and indoor records
+    // only when they have objects).
     void FileAll() {
         for (auto& [id, r] : area.nodes)
             if (!topology->Get(id)) File(id);
