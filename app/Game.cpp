@@ -4,6 +4,7 @@
 #include "core/DataHolder.h"
 #include "core/Manager.h"
 #include "core/Nimbrel.h"
+#include "core/Utils.h"
 #include "engine/Application.h"
 #include "engine/Components.h"
 #include "engine/Content.h"
@@ -19,6 +20,8 @@ bool BootGame(const GameOptions& opt, std::string& error) {
     if (!opt.content_dir.empty()) engine::Application::SetContentPath(opt.content_dir);
     if (!opt.lang.empty()) engine::Application::SetSystemLanguage(opt.lang);
     engine::Random::Seed(opt.seed);
+    // The toolbox's own generator follows the seed too, so a seeded run repeats.
+    Utils::OwnRandom().seed(static_cast<uint32_t>(opt.seed * 2654435761u + 97u));
     int64_t ticks = 0;
     if (opt.clock.empty()) {
         ticks = engine::Clock::HostLocalNow();

@@ -27,7 +27,7 @@ void Usage(FILE* out) {
         "                       closed, and prints the summary when N is given)\n"
         "  --dt SECONDS         frame time (default 1/70; the window uses the real frame\n"
         "                       time unless --dt or --script is given)\n"
-        "  --seed S             random seed (default 1)\n"
+        "  --seed S             random seed (headless and scripted runs default to 1)\n"
         "  --clock ISO          start of the virtual clock, e.g. 2026-12-26T09:00:00\n"
         "  --lang xx            system language, e.g. de, ja, zh_TW\n"
         "  --script FILE        lines 'FRAME COMMAND ARGS': tap X Y, tapw X Y, press X Y,\n"
@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
     bool quiet = false;
     bool trace = false;
     [[maybe_unused]] bool frames_given = false, dt_given = false;
+    bool seed_given = false;
     std::string screenshot;
     int win_w = 0, win_h = 0;
     engine::headless::Runner runner;
@@ -141,6 +142,7 @@ int main(int argc, char** argv) {
                 return 2;
             }
             opt.seed = static_cast<uint64_t>(s);
+            seed_given = true;
         } else if (a == "--help" || a == "-h") {
             Usage(stdout);
             return 0;
@@ -181,6 +183,8 @@ int main(int argc, char** argv) {
     std::string err;
 #ifdef MOLE_HAVE_SDL
     if (!headless) {
+        // A person's game differs from run to run unless a seed is asked for.
+        if (!seed_given && script_path.empty()) opt.seed = static_cast<uint64_t>(engine::Clock::HostLocalNow());
         engine::sdl::WindowOptions wo;
         wo.width = win_w;
         wo.height = win_h;

@@ -37,7 +37,12 @@ Camera* Camera::main() {
             }
         }
     };
-    for (Scene* s : World::loadedScenes()) consider(s);
+    // The newest scene first: while a scene loads over the boot scene, its camera leads.
+    auto scenes = World::loadedScenes();
+    for (auto it = scenes.rbegin(); it != scenes.rend(); ++it) {
+        consider(*it);
+        if (best && best->isMain) return best;
+    }
     consider(World::keepScene());
     return best;
 }

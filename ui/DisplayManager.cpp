@@ -14,7 +14,15 @@ void DisplayManager::Init() {
     engine::Camera* cam = engine::Camera::main();
     if (!cam) return;
     instance = cam->GetComponent<DisplayManager>();
-    if (instance) Manager::AddUpdate(instance);
+    if (!instance) return;
+    auto p = instance->transform()->localPosition();
+    instance->target = {p.x, p.y};
+    Manager::AddUpdate(instance);
+}
+
+void DisplayManager::_Update() {
+    auto p = transform()->localPosition();
+    transform()->SetLocalPosition({target.x, target.y, p.z});
 }
 
 void DisplayManager::FollowCamera(engine::Vec2 pos, bool immediately) {

@@ -8,6 +8,8 @@ public:
     // Once: takes the camera's DisplayManager and registers it for per-frame updates.
     static void Init();
     engine::Vec2 target{};
+    // The camera sits on its target.
+    void _Update() override;
     // With `immediately` the camera goes to `pos`; otherwise its target moves
     // toward `pos` by at most 10 units a second.
     static void FollowCamera(engine::Vec2 pos, bool immediately);
