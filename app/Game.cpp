@@ -5,12 +5,14 @@
 #include "core/Manager.h"
 #include "core/Nimbrel.h"
 #include "engine/Application.h"
+#include "engine/Components.h"
 #include "engine/Content.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "world/Mole.h"
+#include "world/Topology.h"
 
 bool BootGame(const GameOptions& opt, std::string& error) {
     if (!opt.data_dir.empty()) engine::Application::SetPersistentDataPath(opt.data_dir);
@@ -30,6 +32,16 @@ bool BootGame(const GameOptions& opt, std::string& error) {
         error = "the boot scene \"loading\" did not load: " + engine::Content::lastError();
         return false;
     }
+    return true;
+}
+
+bool WorldPlaneToScreen(float x, float y, float& sx, float& sy) {
+    engine::Camera* cam = engine::Camera::main();
+    if (!Manager::instance || !cam) return false;
+    engine::Vec2 w = Manager::ConvWorldPos({x, y});
+    engine::Vec2 s = cam->WorldToScreenPoint({w.x, w.y, 0.0f});
+    sx = s.x;
+    sy = s.y;
     return true;
 }
 
@@ -53,7 +65,12 @@ nlohmann::json GameSummary(int64_t frames) {
         j["stomach"] = data->status.stomach;
         j["acorns"] = data->GetAcorn();
     }
-    j["node_count"] = nullptr;
+    if (Topology* topo = Topology::Instance()) {
+        j["node_count"] = topo->nodes.size();
+        j["dug_nodes"] = topo->hole_count;
+    } else {
+        j["node_count"] = nullptr;
+    }
     j["store_entries"] = Nimbrel::PlayerPrefs::Count();
     std::vector<std::string> scenes;
     for (auto* s : engine::World::loadedScenes()) scenes.push_back(s->name);
@@ -78,7 +95,12 @@ nlohmann::json GameSummary(int64_t frames) {
 #include "ui/MaterialAsset.h"
 #include "ui/SoundManager.h"
 #include "ui/SpriteAsset.h"
+#include "services/UICloudSave.h"
+#include "town/Bonus.h"
+#include "ui/Common.h"
+#include "ui/ErrorMsg.h"
 #include "ui/UI.h"
+#include "engine/Animation.h"
 
 void ResetGameForTests() {
     engine::World::Reset();
@@ -104,4 +126,14 @@ void ResetGameForTests() {
     Manager::instance = nullptr;
     Manager::startup_log.clear();
     UI::bonus_attention_calls = 0;
+    UI::last_item_event = Item::Type::None;
+    Common::Message::reserved = false;
+    Common::Message::pages.clear();
+    Common::Message::page = 0;
+    Common::Message::action = nullptr;
+    Common::PromptAcorn::close_action = nullptr;
+    UICloudSave::waiting = false;
+    ErrorMsg::removed_count = 0;
+    Bonus::current = nullptr;
+    engine::AnimationClip::DropCache();
 }

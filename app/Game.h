@@ -16,6 +16,8 @@ struct GameOptions {
 // Prepares the engine (data dir, seed, clock, language, content) and loads the
 // boot scene. False with a message when an option is bad.
 bool BootGame(const GameOptions& opt, std::string& error);
+// A point of the tunnel world's plane in screen pixels; false before the map scene.
+bool WorldPlaneToScreen(float x, float y, float& sx, float& sy);
 // Ends the run: writes the store (as quitting does) and tears the world down.
 void ShutdownGame();
 // The run summary: mole node and position, acorns, stomach, node count, store

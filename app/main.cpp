@@ -102,6 +102,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    runner.world_to_screen = [](engine::Vec2 w, engine::Vec2& s) { return WorldPlaneToScreen(w.x, w.y, s.x, s.y); };
     std::string err;
     if (!BootGame(opt, err)) {
         std::fprintf(stderr, "mole: %s\n", err.c_str());

@@ -75,6 +75,13 @@ std::optional<std::string> EncryptValue(const std::string& plain) {
     return AES::Encrypt(plain, AES::a(), AES::b());
 }
 
+// A stored number that does not read: the caller takes its default and the
+// entry stays as it is.
+void NotANumber(const std::string& key, const std::string& text) {
+    engine::Log::Warning("Data: stored value of " + key + " (\"" + text.substr(0, 40) +
+                         "\") is not a number; using the default");
+}
+
 std::string_view TrimBlanks(std::string_view s) {
     constexpr std::string_view blanks = " \t\r\n\v\f";
     size_t b = s.find_first_not_of(blanks);
@@ -1407,19 +1414,25 @@ std::string Data::GetString(Prefix prefix, const std::string& defaultValue, Part
 int Data::GetInt(Prefix prefix, int defaultValue, Parts key_parts) {
     std::string text = GetString(prefix, engine::num::FormatInt(defaultValue), key_parts);
     int v = 0;
-    return engine::num::ParseInt(TrimBlanks(text), v) ? v : defaultValue;
+    if (engine::num::ParseInt(TrimBlanks(text), v)) return v;
+    NotANumber(GetKey(prefix, "", key_parts), text);
+    return defaultValue;
 }
 
 int64_t Data::GetLong(Prefix prefix, int64_t defaultValue, Parts key_parts) {
     std::string text = GetString(prefix, engine::num::FormatInt(defaultValue), key_parts);
     int64_t v = 0;
-    return engine::num::ParseInt64(TrimBlanks(text), v) ? v : defaultValue;
+    if (engine::num::ParseInt64(TrimBlanks(text), v)) return v;
+    NotANumber(GetKey(prefix, "", key_parts), text);
+    return defaultValue;
 }
 
 float Data::GetFloat(Prefix prefix, float defaultValue, Parts key_parts) {
     std::string text = GetString(prefix, engine::num::FormatFloat(defaultValue), key_parts);
     float v = 0.0f;
-    return engine::num::ParseFloat(TrimBlanks(text), v) ? v : defaultValue;
+    if (engine::num::ParseFloat(TrimBlanks(text), v)) return v;
+    NotANumber(GetKey(prefix, "", key_parts), text);
+    return defaultValue;
 }
 
 void Data::RemoveString(Prefix prefix, Parts key_parts) {

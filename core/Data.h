@@ -465,6 +465,9 @@ public:
     void SetPlayTime(int seconds);
     void SetBgmTime(int t);
     void SetBgmType(int type);
+    template <typename E>
+        requires std::is_enum_v<E>
+    void SetBgmType(E type) { SetBgmType(static_cast<int>(type)); }
     static void SetBuildVersion();
     void SetPlayDate();
     // The day check: true (after resetting the daily counters and counting the

@@ -31,6 +31,42 @@ void Prune(std::vector<Handle<T>>& v) {
     v.erase(std::remove_if(v.begin(), v.end(), [](auto& h) { return !h; }), v.end());
 }
 
+// Sets the tracked properties of `root` and its children to their values at `t`.
+void ApplyTracks(const AnimationClip& clip, Object* root, float t) {
+    for (auto& tr : clip.tracks) {
+        Object* target = tr.path.empty() ? root : root->Find(tr.path);
+        if (!target || tr.times.empty()) continue;
+        size_t i = 0;
+        while (i + 1 < tr.times.size() && tr.times[i + 1] <= t) ++i;
+        if (tr.property == AnimationTrack::Sprite) {
+            if (auto* sr = target->GetComponent<SpriteRenderer>()) sr->sprite = tr.sprites[i];
+            continue;
+        }
+        Vec2 v = tr.values[i];
+        if (i + 1 < tr.times.size() && t > tr.times[i]) {
+            float span = tr.times[i + 1] - tr.times[i];
+            float f = span > 0 ? (t - tr.times[i]) / span : 1.0f;
+            v = tr.values[i] + (tr.values[i + 1] - tr.values[i]) * f;
+        }
+        switch (tr.property) {
+            case AnimationTrack::Position: {
+                Vec3 p = target->localPosition();
+                target->SetLocalPosition({v.x, v.y, p.z});
+                break;
+            }
+            case AnimationTrack::Scale: {
+                Vec3 sc = target->localScale();
+                target->SetLocalScale({v.x, v.y, sc.z});
+                break;
+            }
+            case AnimationTrack::Alpha:
+                if (auto* sr = target->GetComponent<SpriteRenderer>()) sr->color.a = v.x;
+                break;
+            default: break;
+        }
+    }
+}
+
 WrapMode ParseWrap(const std::string& s) {
     if (s == "loop") return WrapMode::Loop;
     if (s == "pingpong") return WrapMode::PingPong;
@@ -234,40 +270,7 @@ void Animation::Advance(float dt) {
 }
 
 void Animation::Apply(AnimationState& st) {
-    if (!st.clip) return;
-    float t = st.time;
-    for (auto& tr : st.clip->tracks) {
-        Object* target = tr.path.empty() ? gameObject() : gameObject()->Find(tr.path);
-        if (!target || tr.times.empty()) continue;
-        size_t i = 0;
-        while (i + 1 < tr.times.size() && tr.times[i + 1] <= t) ++i;
-        if (tr.property == AnimationTrack::Sprite) {
-            if (auto* sr = target->GetComponent<SpriteRenderer>()) sr->sprite = tr.sprites[i];
-            continue;
-        }
-        Vec2 v = tr.values[i];
-        if (i + 1 < tr.times.size() && t > tr.times[i]) {
-            float span = tr.times[i + 1] - tr.times[i];
-            float f = span > 0 ? (t - tr.times[i]) / span : 1.0f;
-            v = tr.values[i] + (tr.values[i + 1] - tr.values[i]) * f;
-        }
-        switch (tr.property) {
-            case AnimationTrack::Position: {
-                Vec3 p = target->localPosition();
-                target->SetLocalPosition({v.x, v.y, p.z});
-                break;
-            }
-            case AnimationTrack::Scale: {
-                Vec3 s = target->localScale();
-                target->SetLocalScale({v.x, v.y, s.z});
-                break;
-            }
-            case AnimationTrack::Alpha:
-                if (auto* sr = target->GetComponent<SpriteRenderer>()) sr->color.a = v.x;
-                break;
-            default: break;
-        }
-    }
+    if (st.clip) ApplyTracks(*st.clip, gameObject(), st.time);
 }
 
 void Animation::StepAll(float dt) {
@@ -332,7 +335,6 @@ void Animator::Advance(float dt) {
         if (s.name == state_) state_speed = s.speed;
     auto it = floats_.find("Speed");
     float param = it == floats_.end() ? 1.0f : it->second;
-    float from = time_;
     time_ += dt * speed * state_speed * param;
     float len = clip_->length;
     if (len > 0) {
@@ -343,24 +345,7 @@ void Animator::Advance(float dt) {
             time_ = std::clamp(time_, 0.0f, len);
         }
     }
-    (void)from;
-    // Apply the tracks as a clip player would.
-    for (auto& tr : clip_->tracks) {
-        Object* target = tr.path.empty() ? gameObject() : gameObject()->Find(tr.path);
-        if (!target || tr.times.empty()) continue;
-        size_t i = 0;
-        while (i + 1 < tr.times.size() && tr.times[i + 1] <= time_) ++i;
-        if (tr.property == AnimationTrack::Sprite) {
-            if (auto* sr = target->GetComponent<SpriteRenderer>()) sr->sprite = tr.sprites[i];
-        } else if (tr.property == AnimationTrack::Alpha) {
-            if (auto* sr = target->GetComponent<SpriteRenderer>()) sr->color.a = tr.values[i].x;
-        } else {
-            Vec2 v = tr.values[i];
-            Vec3 p = tr.property == AnimationTrack::Position ? target->localPosition() : target->localScale();
-            if (tr.property == AnimationTrack::Position) target->SetLocalPosition({v.x, v.y, p.z});
-            else target->SetLocalScale({v.x, v.y, p.z});
-        }
-    }
+    ApplyTracks(*clip_, gameObject(), time_);
 }
 
 void Animator::StepAll(float dt) {

@@ -172,3 +172,13 @@ TEST_F(InputTest, ScriptedTapReachesTheSoilTouchArea) {
     EXPECT_EQ(Count("soil:ClickUp"), 1);
     EXPECT_NEAR(soil->param.pos.x, 1.0f + 5 * 9.0f / 750.0f, 0.05f);
 }
+
+TEST_F(InputTest, WorldPlanePointsMapToTheScreenAndBack) {
+    Boot();
+    float sx = 0, sy = 0;
+    ASSERT_TRUE(WorldPlaneToScreen(1.5f, -5.0f, sx, sy));
+    engine::Vec3 w = engine::Camera::main()->ScreenToWorldPoint({sx, sy});
+    engine::Vec2 local = Manager::ConvLocalPos({w.x, w.y});
+    EXPECT_NEAR(local.x, 1.5f, 1e-4);
+    EXPECT_NEAR(local.y, -5.0f, 1e-4);
+}

@@ -1,10 +1,11 @@
 #pragma once
 // Bonuses on tunnel nodes and the prizes they hand out.
-// (Kinds only for now; the node object and its spawning come later.)
 #include <cstdint>
 #include <vector>
 
-class Bonus {
+#include "engine/Object.h"
+
+class Bonus : public engine::Component {
 public:
     // Almond and Larva lie on nodes; the acorn kinds name the prizes.
     enum class Type : int32_t {
@@ -21,4 +22,15 @@ public:
 
     // Kinds a new bonus on a node is drawn from, uniformly.
     static inline const std::vector<Type> candicates{Type::Larva, Type::Almond};
+
+    Type type = Type::None;
+    static Bonus* current;
+
+    // The bonus pool's factory: a bonus object from "Prefab/bonus" under `obj`.
+    static Bonus* Create(engine::Object* obj);
+    // Keeps the state, no bonus on the map, the first one after 10 to 19 seconds.
+    static void Init();
+    // Gives a pooled bonus its kind and activates it.
+    void Init(Type t);
+    static float first_wait;
 };

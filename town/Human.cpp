@@ -16,4 +16,9 @@ void Human::Init() {
             clip_names.push_back(std::string("human_") + who + "_" + what);
 }
 
+void Human::Init(Data* d) {
+    data = d;
+    Manager::AddUpdate(this);
+}
+
 MOLE_COMPONENT(Human);

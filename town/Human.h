@@ -13,4 +13,7 @@ public:
     static std::vector<std::string> clip_names;
     // Takes the child "Human" of the Manager as the holder and builds the clip names.
     static void Init();
+    // Sets up one pedestrian and registers it for per-frame updates.
+    void Init(Data* data);
+    Data* data = nullptr;
 };

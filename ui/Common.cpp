@@ -3,6 +3,8 @@
 #include "core/DataHolder.h"
 #include "engine/World.h"
 #include "services/UICloudSave.h"
+#include "texts/TextAsset.h"
+#include "ui/UI.h"
 #include "ui/UIItemGet.h"
 #include "ui/UIPurchaseAcorn.h"
 
@@ -17,6 +19,25 @@ engine::Handle<engine::Object> Review::instance;
 engine::Handle<engine::Object> PromptAcorn::instance;
 std::function<void()> PromptAcorn::close_action;
 engine::Handle<engine::Object> IrisOut::instance;
+
+void Message::Show(const std::vector<std::string>& str, engine::Vec2 pos, std::function<void()> a,
+                   const std::vector<Picture>&) {
+    if (instance) engine::World::Destroy(instance.get());
+    reserved = false;
+    engine::Object* parent = UI::instance ? UI::instance->transform() : nullptr;
+    engine::Object* box = engine::World::CreateObject("ui_message", parent);
+    box->SetLocalPosition({pos.x, pos.y, 0});
+    instance = box;
+    pages = str;
+    page = 0;
+    action = std::move(a);
+}
+
+void MessageCar::Show() {
+    if (Message::instance) return;
+    Message::Show(TextAsset::GetMsg(TextAsset::Msg::AttentionRoad), {0, 5},
+                  [] { Method::SetAchieved(Data::Key::AttentionRoad); });
+}
 
 bool Message::ForceClose() {
     if (!instance) return false;
@@ -36,7 +57,7 @@ bool Message::ForceClose() {
 
 bool Review::ForceClose() {
     if (!instance) return false;
-    if (Data* d = DataHolder::Get()) Data::SetInt(Data::Prefix::REVIEW, ++d->settings.review);
+    if (Data* d = DataHolder::Get()) d->AddReview();
     engine::World::Destroy(instance.get());
     instance = nullptr;
     return true;

@@ -7,12 +7,17 @@
 
 #include "core/Data.h"
 #include "engine/Handle.h"
+#include "engine/Math.h"
 #include "engine/Object.h"
 
 namespace Common {
 
 class Message {
 public:
+    enum class Picture { None = -1 };
+    // Opens the message box at `pos` with its pages; `action` runs when it closes.
+    static void Show(const std::vector<std::string>& str, engine::Vec2 pos, std::function<void()> action,
+                     const std::vector<Picture>& pictures = {});
     static engine::Handle<engine::Object> instance;
     static bool reserved;
     static std::vector<std::string> pages;
@@ -22,6 +27,12 @@ public:
     // close after the last.
     static bool ForceClose();
     static bool IsOpen() { return static_cast<bool>(instance); }
+};
+
+// The road warning.
+class MessageCar {
+public:
+    static void Show();
 };
 
 class Review {

@@ -1,6 +1,11 @@
 #include "ui/UI.h"
 
+#include "core/DataHolder.h"
+#include "core/Manager.h"
 #include "engine/Content.h"
+#include "ui/SoundManager.h"
+#include "ui/UIStomach.h"
+#include "world/Mole.h"
 
 #include "engine/Content.h"
 #include "engine/World.h"
@@ -23,7 +28,45 @@ void UI::Fields(engine::FieldVisitor& v) {
     v("ui_daily_bonus", ui_daily_bonus);
     v("ui_settings", ui_settings);
     v("ui_sleeping", ui_sleeping);
+    v("stomach", stomach);
 }
+
+Item::Type UI::last_item_event = Item::Type::None;
+
+UIStomach* UI::GetStomach() { return instance ? instance->stomach.get() : nullptr; }
+
+void UI::ShowItemEvent(Item::Type item_type) {
+    last_item_event = item_type;
+    Manager* m = Manager::instance;
+    if (m && m->mole) m->mole->running = false;
+    Mole::Pause();
+}
+
+void UI::FinishItemEvent() {
+    Manager* m = Manager::instance;
+    if (m && m->mole) m->mole->running = true;
+    Mole::Resume();
+    Manager::Resume();
+}
+
+void UI::SetMapAttention(Hindrance::Type) {}
+
+void UI::SetGuideMap() {
+    Manager::SetUI();
+    SoundManager::PlaySe(SoundManager::SeType::Notify_0);
+}
+
+void UI::SetGuideBonus() {
+    Manager::SetUI();
+    SoundManager::PlaySe(SoundManager::SeType::Notify_0);
+}
+
+void UI::OnTouchBonus() {
+    if (Data* d = DataHolder::Get()) d->SetAchieved(Data::Key::HelpDailyBonus);
+    Data::SetDeter(false);
+}
+
+void UI::ClosedMenu(Menu) { Data::Flush(); }
 
 void UI::SetInstance() {
     engine::Object* obj = engine::World::FindRoot("UI");

@@ -2,6 +2,7 @@
 
 #include "core/Data.h"
 #include "core/Manager.h"
+#include "ui/UI.h"
 
 void UIScreen::Open() {
     gameObject()->SetActive(true);
@@ -11,5 +12,6 @@ void UIScreen::Open() {
 void UIScreen::Close() {
     gameObject()->SetActive(false);
     Manager::UnsetUI();
-    Data::Flush();
+    if (UI::instance) UI::instance->ClosedMenu(UI::Menu::None);
+    else Data::Flush();
 }
