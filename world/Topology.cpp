@@ -264,7 +264,9 @@ void Topology::InitNodeUnit() {
         const bool kind_ok = record.type >= 0 && record.type < Node::TypeCount;
         if (node) {
             RepairKind(record, node);
-        } else if (!kind_ok || !std::isfinite(record.pos.x) || !std::isfinite(record.pos.y)) {
+        } else if (!kind_ok || !std::isfinite(record.pos.x) || !std::isfinite(record.pos.y) ||
+                   (Node::IsDugType(record.type) && (id < 0 || id >= Data::NodeData::Max))) {
+            // Only dug nodes live without a scene object, and they take ids below Max.
             noted.push_back(id);
             continue;
         }
