@@ -7,31 +7,90 @@
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Number.h"
+#include "engine/Input.h"
+#include "engine/Time.h"
+#include "engine/World.h"
 #include "engine/headless/Headless.h"
+#ifdef MOLE_HAVE_SDL
+#include "engine/sdl/Window.h"
+#endif
 
 namespace {
 void Usage(FILE* out) {
     std::fputs(
         "usage: mole [--headless] [options]\n"
+        "  (no --headless)      open the window: the mouse is the finger, Escape is back,\n"
+        "                       F1 held is the menu key\n"
         "  --headless           run without a window and print a JSON summary on exit\n"
         "  --data-dir DIR       where the save file lives (default $XDG_DATA_HOME/mole)\n"
-        "  --frames N           frames to run (headless; default 1)\n"
-        "  --dt SECONDS         frame time (headless; default 1/70)\n"
+        "  --frames N           frames to run (headless default 1; the window runs until\n"
+        "                       closed, and prints the summary when N is given)\n"
+        "  --dt SECONDS         frame time (default 1/70; the window uses the real frame\n"
+        "                       time unless --dt or --script is given)\n"
         "  --seed S             random seed (default 1)\n"
         "  --clock ISO          start of the virtual clock, e.g. 2026-12-26T09:00:00\n"
         "  --lang xx            system language, e.g. de, ja, zh_TW\n"
         "  --script FILE        lines 'FRAME COMMAND ARGS': tap X Y, tapw X Y, press X Y,\n"
         "                       release X Y, back, advance SECONDS, quit\n"
         "  --content-dir DIR    content folder (default: the source tree's content/)\n"
+        "  --window WxH         window size in screen points (default: fits the display);\n"
+        "                       headless, the screen size the game reads (default 750x1334)\n"
+        "  --screenshot FILE    write a PNG of the window after the last frame (--frames,\n"
+        "                       default 30) and exit\n"
+        "  --trace-input        print the pointer and keys the game sees, each frame\n"
         "  --quiet              echo only warnings and errors of the log\n",
         out);
 }
+
+// What the game reads from the input each frame, the same line for either backend.
+void TraceInput() {
+    using engine::Input;
+    static bool menu = false;
+    static engine::Vec2 at{};
+    static int sw = 0, sh = 0;
+    long long f = static_cast<long long>(engine::Time::frameCount());
+    if (Input::screenWidth() != sw || Input::screenHeight() != sh) {
+        sw = Input::screenWidth();
+        sh = Input::screenHeight();
+        std::fprintf(stderr, "input: frame %lld screen %d %d\n", f, sw, sh);
+    }
+    engine::Vec2 p = Input::pointerPosition();
+    if (Input::pointerDown()) std::fprintf(stderr, "input: frame %lld press %g %g\n", f, p.x, p.y);
+    else if (Input::pointerHeld() && !(p == at)) std::fprintf(stderr, "input: frame %lld move %g %g\n", f, p.x, p.y);
+    if (Input::pointerUp()) std::fprintf(stderr, "input: frame %lld release %g %g\n", f, p.x, p.y);
+    at = p;
+    if (Input::backKeyUp()) std::fprintf(stderr, "input: frame %lld back\n", f);
+    if (Input::menuKeyHeld() != menu) {
+        menu = Input::menuKeyHeld();
+        std::fprintf(stderr, "input: frame %lld menu %s\n", f, menu ? "held" : "up");
+    }
+}
+
+bool ParseSize(const std::string& v, int& w, int& h) {
+    auto x = v.find('x');
+    if (x == std::string::npos) return false;
+    int64_t a = 0, b = 0;
+    if (!engine::num::ParseInt64(v.substr(0, x), a) || !engine::num::ParseInt64(v.substr(x + 1), b)) return false;
+    if (a < 100 || b < 100 || a > 8192 || b > 8192) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
+const char* kHeadlessHint =
+    "  To play, start mole from a desktop session.\n"
+    "  To run without a window:  mole --headless --frames 600 --data-dir /tmp/mole\n"
+    "  To use a virtual display: xvfb-run -a -s '-screen 0 1024x1400x24' mole\n";
 }  // namespace
 
 int main(int argc, char** argv) {
     GameOptions opt;
     bool headless = false;
     bool quiet = false;
+    bool trace = false;
+    [[maybe_unused]] bool frames_given = false, dt_given = false;
+    std::string screenshot;
+    int win_w = 0, win_h = 0;
     engine::headless::Runner runner;
     std::string script_path;
     for (int i = 1; i < argc; ++i) {
@@ -51,18 +110,29 @@ int main(int argc, char** argv) {
         else if (a == "--clock") value(opt.clock);
         else if (a == "--lang") value(opt.lang);
         else if (a == "--script") value(script_path);
+        else if (a == "--trace-input") trace = true;
+        else if (a == "--screenshot") value(screenshot);
+        else if (a == "--window") {
+            value(v);
+            if (!ParseSize(v, win_w, win_h)) {
+                std::fprintf(stderr, "mole: bad --window '%s' (want WxH, e.g. 450x800)\n", v.c_str());
+                return 2;
+            }
+        }
         else if (a == "--frames") {
             value(v);
             if (!engine::num::ParseInt64(v, runner.frames) || runner.frames < 0) {
                 std::fprintf(stderr, "mole: bad --frames '%s'\n", v.c_str());
                 return 2;
             }
+            frames_given = true;
         } else if (a == "--dt") {
             value(v);
             if (!engine::num::ParseFloat(v, runner.dt) || !(runner.dt >= 0.0f) || runner.dt > 10.0f) {
                 std::fprintf(stderr, "mole: bad --dt '%s'\n", v.c_str());
                 return 2;
             }
+            dt_given = true;
         } else if (a == "--seed") {
             value(v);
             int64_t s = 0;
@@ -81,13 +151,18 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (headless && !screenshot.empty()) {
+        std::fputs("mole: --screenshot needs the window (leave out --headless)\n", stderr);
+        return 2;
+    }
+#ifndef MOLE_HAVE_SDL
     if (!headless) {
-        std::fputs(
-            "mole: this build has no window yet. Run the game headless:\n"
-            "  mole --headless --frames 600 --data-dir /tmp/mole\n",
-            stderr);
+        std::fprintf(stderr,
+                     "mole: this build has no window (SDL2, SDL2_ttf or libpng were missing when it was built).\n%s",
+                     kHeadlessHint);
         return 1;
     }
+#endif
 
     engine::Log::SetEchoLevel(quiet ? engine::LogLevel::Warning : engine::LogLevel::Info);
     if (!script_path.empty()) {
@@ -104,10 +179,45 @@ int main(int argc, char** argv) {
     }
     runner.world_to_screen = [](engine::Vec2 w, engine::Vec2& s) { return WorldPlaneToScreen(w.x, w.y, s.x, s.y); };
     std::string err;
+#ifdef MOLE_HAVE_SDL
+    if (!headless) {
+        engine::sdl::WindowOptions wo;
+        wo.width = win_w;
+        wo.height = win_h;
+        wo.screenshot = screenshot;
+        wo.frames = frames_given ? runner.frames : (screenshot.empty() ? -1 : 30);
+        wo.fixed_dt = dt_given || !script_path.empty() ? runner.dt : 0.0f;
+        wo.script = runner.script;
+        wo.world_to_screen = runner.world_to_screen;
+        if (trace) wo.each_frame = TraceInput;
+        std::string why = engine::sdl::NoDisplayReason();
+        engine::sdl::Window window;
+        if (!why.empty() || !window.Open(wo, why)) {
+            std::fprintf(stderr, "mole: %s\n%s", why.c_str(), kHeadlessHint);
+            return 1;
+        }
+        if (!BootGame(opt, err)) {
+            std::fprintf(stderr, "mole: %s\n", err.c_str());
+            return 1;
+        }
+        int64_t frames = window.Run();
+        auto summary = GameSummary(frames);
+        ShutdownGame();
+        window.Close();
+        if (!window.screenshotError().empty()) {
+            std::fprintf(stderr, "mole: %s\n", window.screenshotError().c_str());
+            return 1;
+        }
+        if (frames_given) std::printf("%s\n", summary.dump(2).c_str());
+        return 0;
+    }
+#endif
+    if (win_w > 0) engine::Input::SetScreenSize(win_w, win_h);
     if (!BootGame(opt, err)) {
         std::fprintf(stderr, "mole: %s\n", err.c_str());
         return 1;
     }
+    if (trace) engine::World::SetDrawHook(TraceInput);
     int64_t frames = runner.Run();
     auto summary = GameSummary(frames);
     ShutdownGame();

@@ -19,6 +19,7 @@ struct AppState {
     bool lang_set = false;
     bool quit = false;
     bool reachable = false;
+    bool open_links = false;
     std::vector<std::string> urls;
     std::vector<std::function<void()>> low_memory;
 };
@@ -103,16 +104,26 @@ bool Application::OpenURL(const std::string& url) {
     }
     if (!ok) return false;
     S().urls.push_back(url);
-    // Only the desktop opens a browser; tests just record the address.
-    if (std::getenv("MOLE_OPEN_LINKS")) {
-        pid_t pid = ::fork();
-        if (pid == 0) {
-            ::execlp("xdg-open", "xdg-open", url.c_str(), static_cast<char*>(nullptr));
+    if (!S().open_links) return true;
+    // xdg-open with the address as its one argument; the middle child exits at
+    // once so the browser is never our child and nothing is left to reap.
+    // Everything is prepared before fork: the children only exec and exit.
+    std::string prog = "xdg-open";
+    std::string arg = url;
+    char* argv[] = {prog.data(), arg.data(), nullptr};
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::fork() == 0) {
+            ::execvp(argv[0], argv);
             ::_exit(127);
         }
+        ::_exit(0);
     }
+    if (pid > 0) ::waitpid(pid, nullptr, 0);
     return true;
 }
+
+void Application::SetOpenLinksInBrowser(bool on) { S().open_links = on; }
 
 const std::vector<std::string>& Application::openedUrls() { return S().urls; }
 

@@ -36,8 +36,10 @@ public:
     static bool quitRequested();
     static void ResetQuit();
 
-    // http and https only; never through a shell. False when refused.
+    // http and https only; never through a shell. False when refused. Opens
+    // the browser only once the desktop backend allowed it; else just records.
     static bool OpenURL(const std::string& url);
+    static void SetOpenLinksInBrowser(bool on);
     static const std::vector<std::string>& openedUrls();
 
     static void AddLowMemoryListener(std::function<void()> fn);

@@ -8,9 +8,9 @@ PACKAGES=(
   clang libclang-rt-14-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev nlohmann-json3-dev
-  libfreetype-dev libsdl2-dev libsdl2-ttf-dev
+  libfreetype-dev libsdl2-dev libsdl2-ttf-dev libpng-dev
   fonts-noto-cjk fonts-dejavu-core
-  xvfb xauth
+  xvfb xauth xdotool
 )
 
 missing=()

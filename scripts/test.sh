@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the normal build, then the same tests
-# built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Sets up, builds and runs every test: the normal build with the window smoke
+# test under Xvfb, the same tests built with AddressSanitizer and
+# UndefinedBehaviorSanitizer, then the fuzzers for a short bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,10 +10,12 @@ if [ "$(id -u)" -eq 0 ]; then bash scripts/setup.sh; else sudo bash scripts/setu
 JOBS="$(nproc)"
 
 echo "== build"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOLE_SDL=ON >/dev/null
 cmake --build build -j"$JOBS"
 echo "== tests"
 ctest --test-dir build --output-on-failure -j"$JOBS"
+
+bash scripts/smoke_window.sh
 
 echo "== sanitizer build"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DMOLE_SANITIZE=ON -DMOLE_BENCH=OFF -DMOLE_SDL=OFF >/dev/null

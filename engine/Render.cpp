@@ -1,0 +1,264 @@
+#include "engine/Render.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "engine/Content.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+
+namespace engine {
+
+namespace {
+struct SpriteState {
+    bool loaded = false;
+    std::map<std::string, SpriteDef, std::less<>> table;
+    std::set<std::string, std::less<>> warned;
+};
+SpriteState& SS() {
+    static SpriteState s;
+    return s;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool ReadPair(const Json& j, Vec2& out) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
+    out = {j[0].get<float>(), j[1].get<float>()};
+    return std::isfinite(out.x) && std::isfinite(out.y);
+}
+
+bool ReadShape(const std::string& s, SpriteShape& out) {
+    static const std::pair<const char*, SpriteShape> names[] = {
+        {"rect", SpriteShape::Rect}, {"rounded", SpriteShape::Rounded}, {"ellipse", SpriteShape::Ellipse},
+        {"circle", SpriteShape::Circle}, {"triangle", SpriteShape::Triangle}};
+    for (auto& [n, v] : names)
+        if (s == n) {
+            out = v;
+            return true;
+        }
+    return false;
+}
+
+Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// The drawn rectangle of a sprite of `size` with `pivot`, mirrored by the flips.
+void Rect(Vec2 size, Vec2 pivot, bool fx, bool fy, float& x0, float& y0, float& x1, float& y1) {
+    x0 = -pivot.x * size.x;
+    x1 = x0 + size.x;
+    y0 = -pivot.y * size.y;
+    y1 = y0 + size.y;
+    if (fx) {
+        x0 = -x0;
+        x1 = -x1;
+    }
+    if (fy) {
+        y0 = -y0;
+        y1 = -y1;
+    }
+}
+
+int LayerOf(const Renderer* r) {
+    int id = r->sortingLayerId();
+    if (id >= 0) return id;
+    auto& s = SS();
+    std::string key = "layer:" + r->sortingLayer;
+    if (s.warned.insert(key).second)
+        Log::Warning("render: unknown sorting layer '" + r->sortingLayer + "' on " + r->gameObject()->name +
+                     "; drawn on Ground");
+    return static_cast<int>(SortingLayer::Ground);
+}
+
+std::vector<Scene*> WalkScenes() {
+    std::vector<Scene*> scenes = World::loadedScenes();
+    if (Scene* k = World::keepScene()) scenes.push_back(k);
+    return scenes;
+}
+
+template <typename Fn>
+void WalkActive(Object* o, Fn& fn) {
+    if (!o->activeSelf() || o->destroyPending()) return;
+    fn(o);
+    for (auto& c : o->children()) WalkActive(c.get(), fn);
+}
+}  // namespace
+
+bool ParseHexColor(std::string_view text, Color& out) {
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
+    float v[4] = {1, 1, 1, 1};
+    for (size_t i = 1, k = 0; i < text.size(); i += 2, ++k) {
+        int hi = HexDigit(text[i]), lo = HexDigit(text[i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        v[k] = static_cast<float>(hi * 16 + lo) / 255.0f;
+    }
+    out = {v[0], v[1], v[2], v[3]};
+    return true;
+}
+
+int Sprites::Parse(const Json& table, std::vector<SpriteDef>& out, const std::string& file) {
+    if (!table.is_object()) {
+        Log::Warning("render: " + file + ": not a JSON object of sprites");
+        return 0;
+    }
+    int good = 0;
+    for (const auto& item : table.items()) {
+        const std::string name = item.key();
+        const Json& e = item.value();
+        auto bad = [&](const std::string& why) {
+            Log::Warning("render: " + file + ": sprite '" + name + "': " + why + "; skipped");
+        };
+        if (!e.is_object()) {
+            bad("not an object");
+            continue;
+        }
+        SpriteDef d;
+        d.name = name;
+        std::string problem;
+        for (const auto& [key, v] : e.items()) {
+            if (key == "size") {
+                if (!ReadPair(v, d.size) || d.size.x < 0 || d.size.y < 0) problem = "size wants [w, h], not negative";
+            } else if (key == "pivot") {
+                if (!ReadPair(v, d.pivot)) problem = "pivot wants [x, y]";
+            } else if (key == "shape") {
+                if (!v.is_string() || !ReadShape(v.get<std::string>(), d.shape))
+                    problem = "unknown shape " + v.dump() + " (rect, rounded, ellipse, circle, triangle)";
+            } else if (key == "color") {
+                if (!v.is_string() || !ParseHexColor(v.get<std::string>(), d.color))
+                    problem = "color wants \"#rrggbb\" or \"#rrggbbaa\", not " + v.dump();
+            } else if (key == "label") {
+                if (!v.is_string()) problem = "label wants a text";
+                else d.label = v.get<std::string>();
+            } else {
+                problem = "unknown field '" + key + "'";
+            }
+            if (!problem.empty()) break;
+        }
+        if (problem.empty() && !e.contains("size")) problem = "no size";
+        if (!problem.empty()) {
+            bad(problem);
+            continue;
+        }
+        out.push_back(std::move(d));
+        ++good;
+    }
+    return good;
+}
+
+void Sprites::Load(const std::string& file) {
+    auto& s = SS();
+    s.table.clear();
+    s.loaded = true;
+    auto j = Content::LoadJson(file);
+    if (!j) {
+        Log::Warning("render: " + file + " missing or not JSON; no sprites drawn");
+        return;
+    }
+    std::vector<SpriteDef> defs;
+    Parse(*j, defs, file);
+    for (auto& d : defs) s.table[d.name] = std::move(d);
+}
+
+const SpriteDef* Sprites::Find(const std::string& name) {
+    auto& s = SS();
+    if (!s.loaded) Load();
+    if (auto it = s.table.find(name); it != s.table.end()) return &it->second;
+    if (!name.empty() && s.warned.insert(name).second) Log::Warning("render: no sprite named '" + name + "'");
+    return nullptr;
+}
+
+int Sprites::count() {
+    auto& s = SS();
+    if (!s.loaded) Load();
+    return static_cast<int>(s.table.size());
+}
+
+void Sprites::Reset() {
+    auto& s = SS();
+    s.table.clear();
+    s.warned.clear();
+    s.loaded = false;
+}
+
+void BuildDrawList(DrawList& out, int cullingMask) {
+    out.items.clear();
+    out.masks.clear();
+    out.anyMasked = false;
+    int pre = 0;
+    std::vector<Renderer*> rs;
+    auto visit = [&](Object* o) {
+        if (o->layer < 0 || o->layer > 31 || !((static_cast<unsigned>(cullingMask) >> o->layer) & 1u)) return;
+        rs.clear();
+        o->GetComponents<Renderer>(rs);
+        for (Renderer* r : rs) {
+            if (!r->enabled() || !r->visible) continue;
+            if (auto* m = dynamic_cast<SpriteMask*>(r)) {
+                const SpriteDef* def = Sprites::Find(m->sprite);
+                if (!def) continue;
+                MaskItem mi;
+                mi.mask = m;
+                mi.def = def;
+                mi.world = o->WorldMatrix();
+                Vec2 size = (m->size.x > 0 || m->size.y > 0) ? m->size : def->size;
+                Rect(size, def->pivot, false, false, mi.x0, mi.y0, mi.x1, mi.y1);
+                out.masks.push_back(mi);
+                continue;
+            }
+            DrawItem it;
+            it.renderer = r;
+            it.layer = LayerOf(r);
+            it.order = r->sortingOrder;
+            it.preorder = pre++;
+            if (auto* s = dynamic_cast<SpriteRenderer*>(r)) {
+                const SpriteDef* def = Sprites::Find(s->sprite);
+                if (!def) continue;
+                it.kind = DrawItem::Kind::Sprite;
+                it.sprite = s;
+                it.def = def;
+                Vec2 size = (s->size.x > 0 || s->size.y > 0) ? s->size : def->size;
+                Rect(size, def->pivot, s->flipX, s->flipY, it.x0, it.y0, it.x1, it.y1);
+                it.flipX = s->flipX;
+                it.flipY = s->flipY;
+                it.color = Mul(def->color, s->color);
+                it.mask = s->maskInteraction;
+                if (it.mask != MaskInteraction::None) out.anyMasked = true;
+            } else if (auto* t = dynamic_cast<TextMesh*>(r)) {
+                if (t->text.empty()) continue;
+                it.kind = DrawItem::Kind::Text;
+                it.text = t;
+                it.color = t->color;
+            } else {
+                continue;
+            }
+            it.world = o->WorldMatrix();
+            out.items.push_back(it);
+        }
+    };
+    for (Scene* s : WalkScenes())
+        for (auto& root : s->roots()) WalkActive(root.get(), visit);
+    std::stable_sort(out.items.begin(), out.items.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        return a.preorder < b.preorder;
+    });
+}
+
+std::vector<Camera*> DrawingCameras() {
+    std::vector<Camera*> cams;
+    for (Scene* s : WalkScenes())
+        for (auto& root : s->roots()) {
+            std::vector<Camera*> found;
+            root->GetComponentsInChildren<Camera>(found, false);
+            for (Camera* c : found)
+                if (c->isActiveAndEnabled() && !c->gameObject()->destroyPending()) cams.push_back(c);
+        }
+    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    return cams;
+}
+
+}  // namespace engine

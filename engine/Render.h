@@ -1,0 +1,89 @@
+#pragma once
+// What a frame draws, independent of the backend: the placeholder sprite table
+// and the draw list (every active, enabled renderer of the loaded scenes, back
+// to front by sorting layer, then sorting order, then pre-order).
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Components.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+enum class SpriteShape { Rect = 0, Rounded, Ellipse, Circle, Triangle };
+
+// One entry of content/sprites.json: {"size": [w, h], "pivot": [x, y],
+// "shape": "rect"|"rounded"|"ellipse"|"circle"|"triangle", "color": "#rrggbb[aa]",
+// "label": "text"}. Sizes are world units; the pivot is 0..1 of the size from
+// the bottom-left corner (default the centre).
+struct SpriteDef {
+    std::string name;
+    Vec2 size{1, 1};
+    Vec2 pivot{0.5f, 0.5f};
+    SpriteShape shape = SpriteShape::Rect;
+    Color color{};
+    std::string label;
+};
+
+class Sprites {
+public:
+    // The entry of a name, loading the table on first use; null when unknown
+    // (warned about once per name).
+    static const SpriteDef* Find(const std::string& name);
+    // Parses a table; bad entries are skipped with a warning naming them.
+    // Returns the number of good entries.
+    static int Parse(const Json& table, std::vector<SpriteDef>& out, const std::string& file);
+    // Loads `file` under the content folder (default "sprites.json") in place of the table.
+    static void Load(const std::string& file = "sprites.json");
+    static int count();
+    static void Reset();
+};
+
+// "#rrggbb" or "#rrggbbaa"; false (and `out` untouched) when it does not parse.
+bool ParseHexColor(std::string_view text, Color& out);
+
+struct DrawItem {
+    enum class Kind { Sprite, Text };
+    Kind kind = Kind::Sprite;
+    const Renderer* renderer = nullptr;
+    const SpriteRenderer* sprite = nullptr;  // Kind::Sprite
+    const TextMesh* text = nullptr;          // Kind::Text
+    int layer = 0;       // sorting layer id
+    int order = 0;       // sorting order
+    int preorder = 0;    // position in the walk of the scenes
+    Affine world;        // the object's world matrix
+    // Sprites: the sprite's entry; the picture spans x0..x1 and y0..y1 in the
+    // object's local units, its left edge at x0 and its bottom at y0 (a flip
+    // swaps the pair, mirroring the picture around the pivot); the entry's
+    // colour times the renderer's colour.
+    const SpriteDef* def = nullptr;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool flipX = false, flipY = false;
+    Color color{};
+    MaskInteraction mask = MaskInteraction::None;
+};
+
+struct MaskItem {
+    const SpriteMask* mask = nullptr;
+    const SpriteDef* def = nullptr;
+    Affine world;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+struct DrawList {
+    std::vector<DrawItem> items;  // back to front
+    std::vector<MaskItem> masks;  // active sprite masks (they draw nothing themselves)
+    bool anyMasked = false;       // some item interacts with masks
+};
+
+// Gathers the renderers of objects whose render layer is in `cullingMask`,
+// walking the loaded scenes in load order and then the kept objects. Objects
+// waiting to be destroyed are skipped.
+void BuildDrawList(DrawList& out, int cullingMask = -1);
+
+// Cameras that draw, back to front: enabled cameras of active objects by depth
+// (ties in walk order).
+std::vector<Camera*> DrawingCameras();
+
+}  // namespace engine

@@ -1,0 +1,196 @@
+#include "engine/sdl/Painter.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "engine/Log.h"
+#include "engine/TextMeasure.h"
+
+namespace engine::sdl {
+
+namespace {
+constexpr int64_t kCacheFrames = 300;  // text images unused this long are dropped
+
+float Scale(const Affine& m) { return std::sqrt(std::abs(m.a * m.d - m.b * m.c)); }
+
+Affine ImageToLocal(float k, float left, float top, bool mirrored, float width_px) {
+    Affine a;
+    a.a = mirrored ? -k : k;
+    a.b = 0;
+    a.c = 0;
+    a.d = -k;
+    a.tx = mirrored ? left + width_px * k : left;
+    a.ty = top;
+    return a;
+}
+}  // namespace
+
+Painter::~Painter() {
+    for (auto& [k, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+    if (ttf_) TTF_Quit();
+}
+
+bool Painter::Init(std::string& error) {
+    if (TTF_Init() != 0) {
+        error = std::string("SDL_ttf: ") + TTF_GetError();
+        return false;
+    }
+    ttf_ = true;
+    return true;
+}
+
+Affine Painter::View(const Camera& cam, int w, int h) {
+    float ppu = cam.orthographicSize > 0 ? static_cast<float>(h) / (2.0f * cam.orthographicSize) : 0.0f;
+    Vec3 p = cam.gameObject()->position();
+    Affine v;
+    v.a = ppu;
+    v.b = 0;
+    v.c = 0;
+    v.d = -ppu;
+    v.tx = static_cast<float>(w) * 0.5f - p.x * ppu;
+    v.ty = static_cast<float>(h) * 0.5f + p.y * ppu;
+    return v;
+}
+
+TTF_Font* Painter::Font(const std::string& key) {
+    FontFile ff;
+    if (!TextMeasure::Resolve(key, ff)) return nullptr;
+    std::string id = ff.file + "#" + std::to_string(ff.face);
+    if (auto it = fonts_.find(id); it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFontIndex(ff.file.c_str(), 16, ff.face);
+    if (!f) Log::Warning("text: SDL_ttf cannot open " + id + ": " + TTF_GetError());
+    else TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    fonts_[id] = f;
+    return f;
+}
+
+const Painter::TextImage* Painter::Render(const std::string& font, int px, const std::string& text) {
+    std::string key = font + '\x1f' + std::to_string(px) + '\x1f' + text;
+    if (auto it = cache_.find(key); it != cache_.end()) {
+        it->second.used = frame_;
+        return &it->second;
+    }
+    TTF_Font* f = Font(font);
+    if (!f || text.empty()) return nullptr;
+    TTF_SetFontSize(f, px);
+    SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), white);
+    if (!s) return nullptr;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    if (!c) return nullptr;
+    TextImage ti;
+    ti.img.w = c->w;
+    ti.img.h = c->h;
+    ti.img.a.resize(static_cast<size_t>(c->w) * c->h);
+    SDL_LockSurface(c);
+    for (int y = 0; y < c->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(c->pixels) + y * c->pitch);
+        for (int x = 0; x < c->w; ++x) ti.img.a[static_cast<size_t>(y) * c->w + x] = static_cast<uint8_t>(row[x] >> 24);
+    }
+    SDL_UnlockSurface(c);
+    SDL_FreeSurface(c);
+    ti.ascent = static_cast<float>(TTF_FontAscent(f));
+    ti.used = frame_;
+    return &cache_.emplace(std::move(key), std::move(ti)).first->second;
+}
+
+void Painter::DrawSprite(Canvas& cv, const Affine& view, const DrawItem& it, const Clip& clip) {
+    FillShape(cv, view * it.world, it.def->shape, it.x0, it.y0, it.x1, it.y1, it.color, clip);
+    if (!it.def->label.empty()) DrawLabel(cv, view, it, clip);
+}
+
+// The sprite's label, centred, upright in the object's frame and never mirrored
+// by the flips; dark on light colours and light on dark ones.
+void Painter::DrawLabel(Canvas& cv, const Affine& view, const DrawItem& it, const Clip& clip) {
+    Affine m = view * it.world;
+    float s = Scale(m);
+    float W = std::abs(it.x1 - it.x0), H = std::abs(it.y1 - it.y0);
+    if (s * H < 10.0f) return;
+    const std::string& label = it.def->label;
+    float em = 0.42f * H;
+    float w100 = TextMeasure::MeasurePixels(label, "", 100.0f).x;
+    if (w100 <= 0) return;
+    float wl = w100 / 100.0f * em;
+    if (wl > 0.86f * W) em *= 0.86f * W / wl;
+    int px = std::min(256, static_cast<int>(std::lround(em * s)));
+    if (px < 7) return;
+    const TextImage* ti = Render("", px, label);
+    if (!ti) return;
+    float k = em / static_cast<float>(px);
+    float cx = (it.x0 + it.x1) * 0.5f, cy = (it.y0 + it.y1) * 0.5f;
+    float top = cy - 0.36f * em + ti->ascent * k;  // capitals centred on the sprite
+    float left = cx - static_cast<float>(ti->img.w) * k * 0.5f;
+    // The view turns y down, so an unmirrored object has a negative determinant.
+    bool mirrored = (m.a * m.d - m.b * m.c) > 0;
+    Color c = it.color;
+    float lum = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+    Color ink = lum > 0.55f ? Color{0.12f, 0.09f, 0.07f, 1} : Color{1.0f, 0.98f, 0.94f, 1};
+    ink.a = 0.92f * c.a;
+    DrawAlpha(cv, m * ImageToLocal(k, left, top, mirrored, static_cast<float>(ti->img.w)), ti->img, ink, clip);
+}
+
+void Painter::DrawText(Canvas& cv, const Affine& view, const DrawItem& it, const Clip& clip) {
+    const TextMesh& t = *it.text;
+    TextLayout L = TextMeasure::Layout(t);
+    if (L.lines.empty() || L.unitsPerPixel <= 0) return;
+    Affine m = view * it.world;
+    float s = Scale(m);
+    float font_px = t.fontSize > 0 ? static_cast<float>(t.fontSize) : 16.0f;
+    float em = font_px * L.unitsPerPixel;
+    int px = std::min(512, static_cast<int>(std::lround(em * s)));
+    if (px < 3) return;
+    float k = em / static_cast<float>(px);
+    float step = L.lineHeight * t.lineSpacing;
+    for (size_t i = 0; i < L.lines.size(); ++i) {
+        const TextLine& line = L.lines[i];
+        float baseline = L.top - L.ascent - static_cast<float>(i) * step;
+        for (size_t r = 0; r < line.runs.size(); ++r) {
+            const TextImage* ti = Render(t.font, px, line.runs[r].text);
+            if (!ti) continue;
+            float left = line.x + line.runX[r];
+            DrawAlpha(cv, m * ImageToLocal(k, left, baseline + ti->ascent * k, false, 0), ti->img, line.runs[r].color,
+                      clip);
+        }
+    }
+}
+
+void Painter::Paint(Canvas& cv) {
+    ++frame_;
+    if (frame_ % 60 == 0)
+        std::erase_if(cache_, [&](const auto& e) { return e.second.used < frame_ - kCacheFrames; });
+    std::vector<Camera*> cams = DrawingCameras();
+    if (cams.empty()) {
+        cv.Clear({0, 0, 0, 1});
+        return;
+    }
+    cv.Clear(cams[0]->backgroundColor);
+    Camera* main = Camera::main();
+    for (Camera* cam : cams) {
+        if (cam->orthographicSize <= 0) continue;
+        Affine view = View(*cam, cv.w, cv.h);
+        BuildDrawList(list_, cam->cullingMask);
+        if (list_.anyMasked) {
+            mask_.Reset(cv.w, cv.h);
+            for (const MaskItem& mi : list_.masks)
+                CoverShape(mask_, view * mi.world, mi.def->shape, mi.x0, mi.y0, mi.x1, mi.y1);
+        }
+        for (const DrawItem& it : list_.items) {
+            Clip clip;
+            if (it.mask != MaskInteraction::None) {
+                clip.mask = &mask_;
+                clip.inside = it.mask == MaskInteraction::VisibleInsideMask;
+            }
+            if (it.kind == DrawItem::Kind::Sprite) DrawSprite(cv, view, it, clip);
+            else DrawText(cv, view, it, clip);
+        }
+        if (cam == main && cam->blur) Blur(cv);
+    }
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,28 @@
+#pragma once
+// The tunnel-world operations the mole's errands need that the world does not
+// offer yet: entrance candidates, molehill path samples, isolated-node removal,
+// popups and hindrance monitoring. Each does the least that keeps the errands
+// sound; the world takes them over as its pieces arrive.
+#include "engine/Math.h"
+#include "town/Item.h"
+#include "world/Topology.h"
+
+class Hole;
+class Molehill;
+
+class MoleTopology {
+public:
+    // Removes a node the mole could not reach, and the nodes that hang on it.
+    static void RemoveHoleAll(Topology* t, int node_id, bool force);
+    static void SetPopupEnabled(Topology* t);
+    static void MonitorHindrance(Topology* t);
+    // Turns the ground node into an entrance and gives its molehill; null when
+    // it has none.
+    static Molehill* SelectEntranceCandicate(Topology* t, Topology::NodeUnit* entrance_candicate);
+    // Gives the candidate back its ground role and closes the molehill.
+    static void UnsetEntranceCandicate(Topology* t, Topology::NodeUnit* entrance_candicate, Molehill* molehill);
+    static void ReadSampleMolehillHole(Topology* t, Molehill* molehill);
+    // The first node of the molehill path last read; null when none.
+    static Hole* GetSample(Topology* t);
+    static engine::Vec2 GetItemPos(Topology* t, Item::Type type);
+};
