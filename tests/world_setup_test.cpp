@@ -174,12 +174,15 @@ TEST_F(SetupTest, ARecordWhoseSceneNodeIsGoneIsDeleted) {
     Put(10050, "1 30 0 1 0 -1 -1 0 1 10002");
     Put(10002, "1 4 0 1 0 -1 -1 0 2 10001 10050");
     Put(20007, "5 30 -20 1 0 -1 -1 0 0");
+    Put(10060, "0 31 -5 1 0 -1 -1 0 0");  // a dug kind in the scene's id range
     auto d = Fresh();
     MiniTown town;
     engine::LogCapture log;
     town.Init(*d);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "illegal remove: 10050"));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "illegal remove: 20007"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "illegal remove: 10060"));
+    EXPECT_FALSE(Has(10060));
     EXPECT_FALSE(Has(10050));
     EXPECT_FALSE(Has(20007));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "RestoreEdge - Illigal remove : 10002 2 10050"));

@@ -12,7 +12,10 @@
 #include "engine/Content.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "town/Car.h"
+#include "town/Human.h"
 #include "town/Obstacles.h"
+#include "town/Train.h"
 #include "world/Ground.h"
 #include "world/Hole.h"
 #include "world/Indoor.h"
@@ -56,6 +59,8 @@ void Topology::Fields(engine::FieldVisitor& v) {
     v("GroundHolder", GroundHolder);
     v("IndoorHolder", IndoorHolder);
     v("HoleHolder", HoleHolder);
+    v("cars", cars);
+    v("train", train);
 }
 
 void Topology::OnDestroy() {
@@ -175,6 +180,20 @@ void Topology::Init(Data* d, Mole* ml, engine::Object* manager_object) {
     InitTouch(touch_undergrounds, "touch_underground_", &Topology::OnTouchUnderground);
 
     ClearRoute();
+
+    // The town's movers.
+    for (auto& car : cars)
+        if (car) car->Init();
+    if (train) train->Init();
+    humans.clear();
+    {
+        std::vector<Human*> found;
+        Utils::SetList<Human>(manager_obj ? manager_obj->Find("Human") : nullptr, found);
+        for (Human* h : found) {
+            h->Init(data);
+            humans.emplace_back(h);
+        }
+    }
 }
 
 void Topology::DoUpdate() {}
@@ -245,7 +264,9 @@ void Topology::InitNodeUnit() {
         const bool kind_ok = record.type >= 0 && record.type < Node::TypeCount;
         if (node) {
             RepairKind(record, node);
-        } else if (!kind_ok || !std::isfinite(record.pos.x) || !std::isfinite(record.pos.y)) {
+        } else if (!kind_ok || !std::isfinite(record.pos.x) || !std::isfinite(record.pos.y) ||
+                   (Node::IsDugType(record.type) && (id < 0 || id >= Data::NodeData::Max))) {
+            // Only dug nodes live without a scene object, and they take ids below Max.
             noted.push_back(id);
             continue;
         }

@@ -23,8 +23,11 @@
 #include "world/Node.h"
 #include "world/Route.h"
 
+class Car;
+class Human;
 class Manager;
 class Mole;
+class Train;
 class Hole;
 class Ground;
 class Obstacles;
@@ -102,6 +105,9 @@ public:
     std::vector<engine::Handle<engine::Object>> warps;  // by Data::WarpData::Type
     Route::Hash routes;
     std::vector<engine::Handle<TouchEvent>> touch_grounds, touch_undergrounds;
+    std::vector<engine::Handle<Car>> cars;  // set in the scene
+    engine::Handle<Train> train;            // set in the scene
+    std::vector<engine::Handle<Human>> humans;
     int64_t touch_time = 0;
     engine::Vec2 touch_pos;
 
@@ -110,7 +116,7 @@ public:
     int hole_count = 0;
     std::unordered_set<int> approach_hash;
 
-    // Scene fields: "area", "GroundHolder", "IndoorHolder", "HoleHolder".
+    // Scene fields: "area", "GroundHolder", "IndoorHolder", "HoleHolder", "cars", "train".
     void Fields(engine::FieldVisitor& v) override;
     void OnDestroy() override;
 
