@@ -13,6 +13,9 @@
 #include "world/Indoor.h"
 #include "world/Mole.h"
 #include "world/Topology.h"
+#include "core/DataHolder.h"
+#include "town/Bonus.h"
+#include "world/Hole.h"
 
 namespace {
 
@@ -342,3 +345,41 @@ TEST_F(SetupTest, LookupsByKindAndAngle) {
 }
 
 }  // namespace
+
+TEST(WorldNodeSlots, ABonusGoesBackToItsPoolWhenItsNodeIsReleased) {
+    ResetGameForTests();
+    GameOptions opt;
+    opt.data_dir = FreshDir("node_slots");
+    opt.clock = "2026-12-26T09:00:00";
+    std::string err;
+    ASSERT_TRUE(BootGame(opt, err)) << err;
+    for (int i = 0; i < 3; ++i) engine::World::Frame(1.0f / 70.0f);
+    Topology* topo = Topology::Instance();
+    ASSERT_NE(topo, nullptr);
+    Data* data = DataHolder::Get();
+    // Any ground node carries a bonus as well as a dug one.
+    Topology::NodeUnit* unit = nullptr;
+    for (auto& [id, u] : topo->grounds) {
+        unit = u.get();
+        break;
+    }
+    ASSERT_TRUE(unit && unit->node);
+    Hole* node = unit->node.get();
+    int before = data->status.bonus_count;
+    Bonus* b = node->AddBonus();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(node->AddBonus(), nullptr);  // one at a time
+    EXPECT_EQ(b->gameObject()->name, "bonus");
+    EXPECT_EQ(b->gameObject()->parent(), node->gameObject());
+    EXPECT_EQ(data->status.bonus_count, before + 1);
+    int free_before = Node::pool_bonus->FreeCount();
+    node->DestoryBonus();
+    EXPECT_EQ(node->GetBonus(), nullptr);
+    EXPECT_EQ(data->status.bonus_count, before);
+    EXPECT_EQ(Node::pool_bonus->FreeCount(), free_before + 1);
+    EXPECT_FALSE(b->gameObject()->activeSelf());
+    // The pooled bonus comes back for the next node.
+    EXPECT_EQ(node->AddBonus(), b);
+    node->DestoryBonus();
+    ResetGameForTests();
+}

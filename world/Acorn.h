@@ -1,7 +1,12 @@
 #pragma once
-// The acorn spawners of the soil, the surface and the indoor areas.
-class Acorn {
+// An acorn lying in the world, and the spawners of the soil, the surface and
+// the indoor areas.
+#include "core/Updater.h"
+
+class Acorn : public Updater {
 public:
     static void Init();
     static void Reset();
+    // Takes an acorn out of its owner list and destroys it.
+    static void Dispose(Acorn* acorn);
 };

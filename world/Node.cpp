@@ -1,5 +1,9 @@
 #include "world/Node.h"
 
+#include "core/Pool.h"
+#include "town/Bonus.h"
+#include "world/Acorn.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -30,10 +34,54 @@ void Node::Fields(engine::FieldVisitor& v) {
     v("contents_rotate_z", contents_rotate_z);
 }
 
+Pool* Node::pool_bonus = nullptr;
+
 void Node::Init(Data* d, Topology* t) {
     data = d;
     topology = t;
     InitEdge();
+    static Pool shared_bonus_pool;
+    if (!pool_bonus) pool_bonus = &shared_bonus_pool;
+    acorn = nullptr;
+}
+
+Bonus* Node::AddBonus() {
+    if (bonus || !pool_bonus) return nullptr;
+    engine::Object* self = gameObject();
+    Bonus* b = static_cast<Bonus*>(
+        pool_bonus->Use([self]() -> Pool::Object { return Bonus::Create(self); }));
+    if (!b) return nullptr;
+    engine::Object* o = b->gameObject();
+    o->name = "bonus";
+    int n = static_cast<int>(Bonus::candicates.size());
+    b->Init(Bonus::candicates[Utils::Random(0, n)]);
+    o->SetParent(self);
+    o->SetLocalPosition({0, 0, o->localPosition().z});
+    o->SetLocalEulerZ(0);
+    bonus = b;
+    if (data) ++data->status.bonus_count;
+    return b;
+}
+
+void Node::DestoryBonus() {
+    Bonus* b = bonus.get();
+    if (!b) return;
+    b->gameObject()->SetParent(Pool::GetHolder());
+    b->gameObject()->SetActive(false);
+    if (data) --data->status.bonus_count;
+    if (pool_bonus) pool_bonus->Release(b);
+    bonus = nullptr;
+}
+
+Bonus* Node::GetBonus() const { return bonus.get(); }
+void Node::AddAcorn(Acorn* a) { acorn = a; }
+void Node::UnsetAcorn() { acorn = nullptr; }
+bool Node::ExistAcorn() const { return static_cast<bool>(acorn); }
+
+void Node::DestoryAcorn() {
+    if (!acorn) return;
+    Acorn::Dispose(acorn.get());
+    acorn = nullptr;
 }
 
 void Node::Clear() {

@@ -10,8 +10,11 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 
+class Acorn;
+class Bonus;
 class Hole;
 class Mole;
+class Pool;
 class Topology;
 
 class Node : public engine::Component {
@@ -55,6 +58,10 @@ public:
     bool initialized = false;
     bool enabled = false;
     engine::Handle<Topology> topology;
+    engine::Handle<Acorn> acorn;
+    engine::Handle<Bonus> bonus;
+    // Bonus objects, shared by every node; made by the first Init.
+    static Pool* pool_bonus;
 
     // Scene fields: "id", "node_type", "edges" (neighbour objects), "can_free_stop",
     // "contents_rotate_z".
@@ -80,6 +87,17 @@ public:
     void InitEdge();
     bool IsBranch() const { return edges.size() > 2; }
     void SetBranch(Data::Branch b) { branch = b; }
+
+    // The bonus slot: a pooled bonus of a random candidate kind, or nothing when
+    // the node already has one.
+    Bonus* AddBonus();
+    Bonus* GetBonus() const;
+    void DestoryBonus();
+    // The acorn slot.
+    void AddAcorn(Acorn* a);
+    void UnsetAcorn();
+    bool ExistAcorn() const;
+    void DestoryAcorn();
 
     // Direction from a's live position to b's, whole degrees.
     static int Angle(Node* a, Node* b);

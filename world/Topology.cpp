@@ -663,6 +663,8 @@ void Topology::ReleaseNode(NodeUnit* unit) {
         return;
     }
     --hole_count;
+    obj->DestoryAcorn();
+    obj->DestoryBonus();
     Data::SetNodeData(area, *unit->data);
     pools[static_cast<size_t>(NodeTypeToCategoryId[static_cast<size_t>(unit->type())])].Release(obj);
     obj->Clear();
