@@ -115,20 +115,7 @@ void Mole::Init(Manager* m) {
 
     SetupParts();
 
-    engine::Object* c = contents.get();
-    auto clothes = [c](const char* name) -> engine::SpriteRenderer* {
-        engine::Object* o = FindNamed(c, name);
-        return o ? o->GetComponent<engine::SpriteRenderer>() : nullptr;
-    };
-    head_clothes = clothes("head_clothes");
-    body_clothes = clothes("body_clothes");
-    body_clothes_rear = clothes("body_clothes_rear");
-    hip_clothes = clothes("hip_clothes");
-    stomach_clothes = clothes("stomach_clothes");
-    foot_clothes = clothes("foot_clothes");
-    arm_upper_clothes = clothes("arm_upper_clothes");
-    arm_clothes_L = clothes("arm_clothes_L");
-    arm_clothes_R = clothes("arm_clothes_R");
+    FindClothesLayers();
 
     effect_target = transform()->Find("effect_target");
     effect_via = transform()->Find("effect_via");
@@ -1366,6 +1353,23 @@ void Mole::SoundDigging() {
         dig->Play(Utils::Random(0, 2) == 1 ? SoundManager::SeType::Digging_1 : SoundManager::SeType::Digging_0, false);
     if (effect_dig[0] && !effect_dig[0]->isPlaying()) effect_dig[0]->Play();
     else if (effect_dig[1] && !effect_dig[1]->isPlaying()) effect_dig[1]->Play();
+}
+
+void Mole::FindClothesLayers() {
+    engine::Object* c = contents.get();
+    auto clothes = [c](const char* name) -> engine::SpriteRenderer* {
+        engine::Object* o = c ? FindNamed(c, name) : nullptr;
+        return o ? o->GetComponent<engine::SpriteRenderer>() : nullptr;
+    };
+    head_clothes = clothes("head_clothes");
+    body_clothes = clothes("body_clothes");
+    body_clothes_rear = clothes("body_clothes_rear");
+    hip_clothes = clothes("hip_clothes");
+    stomach_clothes = clothes("stomach_clothes");
+    foot_clothes = clothes("foot_clothes");
+    arm_upper_clothes = clothes("arm_upper_clothes");
+    arm_clothes_L = clothes("arm_clothes_L");
+    arm_clothes_R = clothes("arm_clothes_R");
 }
 
 MOLE_COMPONENT(Mole);

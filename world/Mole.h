@@ -203,6 +203,8 @@ public:
 protected:
     // Parts of the rig under this object, sorted by type, each set up.
     void SetupParts();
+    // The clothes layers of the rig under "contents", by name.
+    void FindClothesLayers();
     engine::Vec2 LocalPos() const { return transform()->localPosition().xy(); }
     void PlaceOnNode();
     void ClearRoute() { route = std::make_shared<Route>(); }
