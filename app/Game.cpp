@@ -12,6 +12,7 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "world/Hole.h"
 #include "world/Mole.h"
 #include "world/Topology.h"
 
@@ -59,7 +60,7 @@ nlohmann::json GameSummary(int64_t frames) {
     Mole* mole = Manager::instance && Manager::instance->mole ? Manager::instance->mole.get() : nullptr;
     if (mole) {
         auto p = mole->transform()->localPosition();
-        j["mole"] = {{"x", p.x}, {"y", p.y}, {"node", nullptr}};
+        j["mole"] = {{"x", p.x}, {"y", p.y}, {"node", mole->node ? nlohmann::json(mole->node->id) : nlohmann::json()}};
     } else {
         j["mole"] = nullptr;
     }
