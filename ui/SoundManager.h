@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Audio.h"
 #include "engine/Object.h"
 
 class Data;
@@ -19,6 +20,13 @@ public:
 
     static SoundManager* instance;
     Data* data = nullptr;
+    // The three sources: music, effects, sleep music.
+    engine::AudioSource* bgm = nullptr;
+    engine::AudioSource* se = nullptr;
+    engine::AudioSource* sleep = nullptr;
+    // "Sound/se_" or "Sound/bgm_" and the lower-cased name.
+    static std::string SeClip(SeType type);
+    static std::string BgmClip(BgmType type);
 
     static void Init(Data* data);
     static void PlaySe(SeType type);
