@@ -1255,20 +1255,104 @@ bool Mole::SetBranch(bool chk_approach) {
         ClearDig();
         return false;
     }
-    if (mode == Mode::EnterIndoor || !chk_approach || !t->ChkApproach(target, n))
-        return SetBranchDigging(n, branch_angle, target);
+    if (mode == Mode::EnterIndoor || !chk_approach || !t->ChkApproach(target, n)) {
+        // A branch that cannot start ends the errand, or the mole would retry it forever.
+        if (SetBranchDigging(n, branch_angle, target)) return true;
+    }
     ClearDig();
     return false;
 }
 
-bool Mole::SetBranchDigging(Hole* branch, int branch_angle, engine::Vec2 branch_pos) {
-    (void)branch;
-    (void)branch_angle;
-    (void)branch_pos;
-    return false;
+namespace {
+void WriteRecord(Topology* t, Hole* h) {
+    if (!t || !h) return;
+    if (Topology::NodeUnit* u = t->Get(h->id)) {
+        h->CopyTo(*u->data);
+        Data::SetNodeData(t->area, *u->data);
+    }
 }
 
-void Mole::ConnectDig() {}
+void LinkBoth(Hole* a, Hole* b) {
+    a->AddEdge(b);
+    b->AddEdge(a);
+}
+}  // namespace
+
+bool Mole::SetBranchDigging(Hole* branch, int branch_angle, engine::Vec2 branch_pos) {
+    Topology* t = topology.get();
+    if (!t || !branch) return false;
+    if (!SetDigging(branch->MPos(), branch_pos, branch_angle, branch_angle)) return false;
+    Hole* d = digging_node.get();
+    if (!d) return false;
+    d->branch = branch->cardinal_node != branch->id ? Data::Branch::Deived : Data::Branch::Original;
+    d->SetShortNode();
+    SetPartsRotate(PT::Head, 40.0f);
+    branch->can_free_stop = false;
+    t->RemoveFreeStopNode(branch->id);
+    d->cardinal_node = branch->id;
+    branch->cardinal_node = branch->id;
+    const std::vector<Node::Edge> neighbours = branch->edges;
+    for (const Node::Edge& e : neighbours) {
+        Hole* m = e.node ? e.node.get() : t->GetNode(e.id);
+        if (!m) continue;
+        if (m->branch == Data::Branch::Deived) {
+            LinkBoth(d, m);
+        } else if (m->branch == Data::Branch::None) {
+            LinkBoth(d, m);
+            m->branch = Data::Branch::Original;
+            m->cardinal_node = branch->id;
+        }
+        WriteRecord(t, m);
+    }
+    LinkBoth(d, branch);
+    const engine::Vec3 cur = contents ? contents->localScale() : ScaleR;
+    const engine::Vec3 s = DecideScaleForCurve(cur, GetAngle(), static_cast<int>(Utils::GetAngle(V3(branch->MPos()), V3(branch_pos))));
+    after_scale = s;
+    if (s.y != cur.y && !IsIndoor(branch)) rotate = Rotate::Vertical;
+    return true;
+}
+
+void Mole::ConnectDig() {
+    Topology* t = topology.get();
+    Hole* x = node.get();
+    if (!t || !x) return;
+    const engine::Vec2 xp = x->MPos();
+    Topology::NodeUnit* best = nullptr;
+    float best_dis = 0.0f;
+    for (auto& [id, unit] : t->nodes) {
+        if (id == x->id || x->ExistEdge(id)) continue;
+        const float d = engine::Vec2::Distance(unit->pos(), xp);
+        if (d >= 1.5f) continue;
+        if (!best || d < best_dis) {
+            best = unit.get();
+            best_dis = d;
+        }
+    }
+    if (!best) return;
+    Utils::Warning("connectDig");
+    const int c = best->id();
+    const std::vector<int> neighbours = best->data->edges;
+    for (int e : neighbours) {
+        Hole* m = t->GetNode(e);
+        if (!m) continue;
+        m->can_free_stop = false;
+        LinkBoth(m, x);
+        m->branch = Data::Branch::Original;
+        m->cardinal_node = c;
+        WriteRecord(t, m);
+        x->branch = Data::Branch::Deived;
+        x->cardinal_node = c;
+    }
+    if (Hole* cn = best->node.get()) {
+        cn->cardinal_node = c;
+        WriteRecord(t, cn);
+    } else {
+        best->data->cardinal_node = c;
+        Data::SetNodeData(t->area, *best->data);
+    }
+    WriteRecord(t, x);
+    t->ClearRoute();
+}
 
 bool Mole::ChkObstacles(engine::Vec2 start_pos, engine::Vec2 target_pos, engine::Vec2& nearest_pos) {
     nearest_pos = {};
