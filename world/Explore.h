@@ -4,6 +4,8 @@
 
 #include "engine/Math.h"
 
+class Topology;
+
 class Explore {
 public:
     enum class Purpose : int32_t { None = -1, Item = 0, Guide, GoUnderground, GoGround, EnterIndoor };
@@ -23,4 +25,6 @@ public:
     // Within 1 of the destination for an item, 0.5 for every other purpose.
     bool IsArrived(engine::Vec2 pos) const;
     bool IsEnabled() const { return enabled; }
+    // The destination taken through world space into the Manager's local space.
+    engine::Vec2 GetDestination(const Topology* t) const;
 };

@@ -139,10 +139,25 @@ public:
     // Switches off the deferred writes an errand switched on, if it did.
     void EndErrandDeter();
 
-    // ---- Digging (the segment work lives with the dig behaviour) -----------------
-    bool OnDigging();
-    void DoDigAfterMoved(bool from_node);
+    // ---- Digging ---------------------------------------------------------------------
+    static constexpr int BranchDelta = 70;
+    // A steered segment from `current`, arriving from `prev`; true when started.
+    bool SetDigging(Hole* current, Hole* prev);
+    // A segment with given ends.
     bool SetDigging(engine::Vec2 from, engine::Vec2 to, int from_angle, int to_angle);
+    // One frame of digging; true when this frame ended the digging step.
+    bool OnDigging();
+    void OnCompletedDigging();
+    // What the mole does after each finished segment.
+    void SetBehaviourOnDigging();
+    void DoDigAfterMoved(bool chk_approach);
+    // A side branch at the current node, on the destination's side.
+    bool SetBranch(bool chk_approach);
+    bool SetBranchDigging(Hole* branch, int branch_angle, engine::Vec2 branch_pos);
+    // Joins the current node to the neighbours of the nearest node within 1.5.
+    void ConnectDig();
+    // Whether the spot 1 unit ahead of the mole toward `target_pos` overlaps an obstacle.
+    bool ChkObstacles(engine::Vec2 start_pos, engine::Vec2 target_pos, engine::Vec2& nearest_pos);
 
     // ---- Findings ------------------------------------------------------------------
     void FindBonus() {}
@@ -211,6 +226,12 @@ protected:
     // Ends an entrance or indoor errand that is dropped before its end.
     void DropErrand();
     void PlayWalk();
+
+    // Steps 4-6 of a segment start: the depth test at `test_pos`, then a new
+    // passage node handed to `start`.
+    bool StartSegment(engine::Vec2 test_pos, const std::function<void(Hole*)>& start);
+    // Ends a dig errand where it stands: mode Free, no goal, marker and balloon hidden.
+    void FinishDig(int min, int max);
 
     bool deter_owned = false;  // deferred writes switched on by the current errand
 };

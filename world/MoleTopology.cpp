@@ -29,3 +29,9 @@ engine::Vec2 MoleTopology::GetItemPos(Topology* t, Item::Type type) {
     if (!t || !t->data || i < 0 || i >= Data::ItemCount) return {};
     return t->data->items[static_cast<size_t>(i)].pos;
 }
+
+void MoleTopology::RemoveSampleTop(Topology*) {}
+
+void MoleTopology::Flush(Topology*) {}
+
+void MoleTopology::FoundItem(Topology*, Item::Type) { Item::current = Item::Type::None; }

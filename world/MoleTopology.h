@@ -25,4 +25,10 @@ public:
     // The first node of the molehill path last read; null when none.
     static Hole* GetSample(Topology* t);
     static engine::Vec2 GetItemPos(Topology* t, Item::Type type);
+    // Drops the first node of the molehill path last read.
+    static void RemoveSampleTop(Topology* t);
+    // Asks the tunnel cap to run in the next field frame.
+    static void Flush(Topology* t);
+    // A dig toward an item has reached it.
+    static void FoundItem(Topology* t, Item::Type type);
 };

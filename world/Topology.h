@@ -148,6 +148,24 @@ public:
     // A release short and near enough to its press, while the mole runs and
     // screen mode is off.
     bool ChkTouch(engine::Vec2 world_pos);
+    // What a tap means; run again later for a tap held during a turn.
+    void DoTouchGround(engine::Vec2 world_pos);
+    void DoTouchUnderground(engine::Vec2 world_pos);
+
+    // ---- Tap target searches ------------------------------------------------------
+    bool IsOpenEntrance(engine::Vec2 pos) const;
+    void OnTouchGroundNode(engine::Vec2 pos);
+    NodeUnit* GetEntranceCandicate(engine::Vec2 pos, bool chk_same_node);
+    bool ChkNearEntrance(const NodeUnit* unit, engine::Vec2 pos) const;
+    NodeUnit* GetNearesGround(engine::Vec2 pos) const;
+    Obstacles* ChkTouchObstacles(engine::Vec2 pos, engine::Vec2& collision_pos) const;
+    bool OnTouchItem(engine::Vec2 pos);
+    bool OnTouchHole(engine::Vec2 pos);
+    NodeUnit* GetNearestHole(engine::Vec2 pos, float margin, float limit_dis) const;
+    NodeUnit* FindCollidedNode(engine::Vec2 from, engine::Vec2 to);
+    bool OnTouchIndoor(Indoor::Area a, engine::Vec2 pos);
+    NodeUnit* GetNearestIndoor(Indoor::Area a, engine::Vec2 pos, float limit_dis) const;
+    std::vector<NodeUnit*> entrance_candicates, collided_nodes;
 
     // ---- Lookups ---------------------------------------------------------------
     NodeUnit* Get(int node_id) const { return Get(nodes, node_id); }
@@ -240,6 +258,10 @@ public:
     static engine::Vec2 ReverseByHash(int hash_x, int hash_y);
     static engine::Vec2 GetMapPer(engine::Vec2 pos);
     static int GetDepth(engine::Vec2 pos);
+    // Whether the nail level may dig at `pos`; gives the band's level and its top.
+    bool CanDig(engine::Vec2 pos, int& nail_level, float& depth_pos) const;
+    // Whether the circle overlaps an obstacle, with the obstacle's nearest point.
+    bool IsOverlapObstacles(const Utils::Circle& circle, engine::Vec2& nearest_pos) const;
 
 private:
     // Drops duplicated and self neighbours and one-sided links of the records,

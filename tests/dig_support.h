@@ -1,0 +1,60 @@
+#pragma once
+// A booted map scene with a short tunnel under the town to dig from.
+#include "mole_fixture.h"
+
+#include "app/Game.h"
+#include "core/Utils.h"
+#include "engine/Input.h"
+
+class DigTest : public MoleTest {
+protected:
+    // Boots, marks the operation help as seen and lays a tunnel of passage
+    // nodes at the given points, the mole standing on the last.
+    void BootTunnel(const std::vector<engine::Vec2>& points) {
+        BootMole();
+        data->SetAchieved(Data::Key::HelpOper);
+        tunnel.clear();
+        Hole* prev = nullptr;
+        for (engine::Vec2 p : points) tunnel.push_back(prev = Lay(p, prev));
+        mole->Cleanup(tunnel.back()->id);
+        Frames(1);
+    }
+    Hole* Lay(engine::Vec2 p, Hole* prev) {
+        Hole* h = topo->CreateNode(Node::Type::Passage, -1);
+        Utils::SetPosition(h->transform(), p);
+        h->Init(data, topo);
+        if (prev) {
+            h->AddEdge(prev);
+            prev->AddEdge(h);
+        }
+        topo->AddHole(h);
+        if (prev) {
+            auto* u = topo->Get(prev->id);
+            prev->CopyTo(*u->data);
+            data->SetNode(topo->area, *u->data);
+        }
+        return h;
+    }
+    // A press and a release `gap` seconds and `dx` pixels apart at a point of the plane.
+    void Tap(engine::Vec2 w, float gap = 0.3f, float dx = 5.0f) {
+        engine::Vec2 s;
+        ASSERT_TRUE(WorldPlaneToScreen(w.x, w.y, s.x, s.y));
+        engine::Input::QueuePress(s);
+        Frames(1);
+        const int frames = static_cast<int>(gap * 70.0f) - 1;
+        if (frames > 0) Frames(frames);
+        engine::Input::QueueRelease({s.x + dx, s.y});
+        Frames(1);
+    }
+    // Dug passage records beyond the tunnel laid by the case.
+    std::vector<int> NewNodes() const {
+        std::vector<int> ids;
+        for (auto& [id, u] : topo->holes) {
+            bool laid = false;
+            for (Hole* h : tunnel) laid |= h->id == id;
+            if (!laid) ids.push_back(id);
+        }
+        return ids;
+    }
+    std::vector<Hole*> tunnel;
+};
