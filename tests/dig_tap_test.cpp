@@ -1,5 +1,9 @@
 // Taps on the soil: the tap window and the dig they start.
 #include "dig_support.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "town/Obstacles.h"
+#include "ui/ErrorMsg.h"
 
 TEST_F(DigTest, SoilTapDigsUnitSegmentsThatBecomeLinkedRecords) {
     BootTunnel({{10.0f, -5.0f}, {11.0f, -5.0f}});
@@ -57,4 +61,27 @@ TEST_F(DigTest, SoilTapWhileDiggingIsIgnored) {
     ASSERT_TRUE(RunUntil([&] { return mole->state == Mole::State::Digging; }, 200));
     topo->DoTouchUnderground({11.0f, -12.0f});
     EXPECT_EQ(mole->explore.destination.y, -5.0f);
+}
+
+TEST_F(DigTest, ObstacleOnTheLineShowsTheBubbleAndDigsAShorterLine) {
+    BootTunnel({{10.0f, -8.0f}, {11.0f, -8.0f}});
+    // A tall thin wall between the mole and the spot.
+    auto* wall = engine::World::CreateObject("wall", engine::World::FindRoot("Manager"));
+    wall->SetLocalPosition({14.0f, -8.0f, 0.0f});
+    auto* sr = wall->AddComponent<engine::SpriteRenderer>();
+    sr->size = {1.0f, 8.0f};
+    auto* obstacle = wall->AddComponent<Obstacles>();
+    obstacle->Init();
+    topo->obstacles.emplace_back(obstacle);
+    Tap({18.0f, -8.0f});
+    ASSERT_TRUE(ErrorMsg::Exist());
+    EXPECT_EQ(ErrorMsg::instance->name, "msg_obstacles");
+    RunUntil([&] { return mole->mode == Mole::Mode::Free && mole->state == Mole::State::Stay; }, 2000);
+    // Nothing is dug into or past the wall: the line was shortened before it.
+    for (int id : NewNodes()) {
+        const Data::NodeData* r = topo->Get(id)->data;
+        EXPECT_LT(r->pos.x, 13.5f) << id;
+    }
+    EXPECT_LT(Pos().x, 13.5f);
+    EXPECT_GT(Pos().x, 11.5f);  // it still went as far as the free line allowed
 }
