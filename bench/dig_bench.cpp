@@ -1,9 +1,9 @@
 // One frame of the map scene while the mole digs among 100 dug nodes.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
+#include "bench/BenchGame.h"
 #include "app/Game.h"
+#include "tests/world_lay.h"
 #include "core/DataHolder.h"
 #include "core/Manager.h"
 #include "core/Utils.h"
@@ -15,23 +15,6 @@
 #include "world/Topology.h"
 
 namespace {
-Hole* Lay(Topology* topo, Data* data, engine::Vec2 p, Hole* prev) {
-    Hole* h = topo->CreateNode(Node::Type::Passage, -1);
-    Utils::SetPosition(h->transform(), p);
-    h->Init(data, topo);
-    if (prev) {
-        h->AddEdge(prev);
-        prev->AddEdge(h);
-    }
-    topo->AddHole(h);
-    if (prev) {
-        auto* u = topo->Get(prev->id);
-        prev->CopyTo(*u->data);
-        data->SetNode(topo->area, *u->data);
-    }
-    return h;
-}
-
 void Tap(engine::Vec2 w) {
     float sx = 0, sy = 0;
     WorldPlaneToScreen(w.x, w.y, sx, sy);
@@ -43,20 +26,7 @@ void Tap(engine::Vec2 w) {
 }  // namespace
 
 static void BM_FrameWhileDigging(benchmark::State& state) {
-    ResetGameForTests();
-    engine::Log::SetEcho(false);
-    auto dir = std::filesystem::temp_directory_path() / "mole_bench_dig";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    GameOptions opt;
-    opt.data_dir = dir.string();
-    opt.clock = "2026-12-26T09:00:00";
-    std::string err;
-    if (!BootGame(opt, err)) {
-        state.SkipWithError(err.c_str());
-        return;
-    }
-    for (int i = 0; i < 3; ++i) engine::World::Frame(1.0f / 70.0f);
+    if (!BootBenchGame(state, "mole_bench_dig")) return;
     Topology* topo = Topology::Instance();
     Data* data = DataHolder::Get();
     Mole* mole = Manager::instance->mole.get();
@@ -66,7 +36,7 @@ static void BM_FrameWhileDigging(benchmark::State& state) {
     for (int i = 0; i < 100; ++i) {
         float x = -40.0f + static_cast<float>(i % 50);
         float y = -6.0f - 4.0f * static_cast<float>(i / 50);
-        prev = Lay(topo, data, {x, y}, prev);
+        prev = LayPassage(topo, data, {x, y}, prev);
     }
     mole->Cleanup(prev->id);
     engine::World::Frame(1.0f / 70.0f);
@@ -84,7 +54,6 @@ static void BM_FrameWhileDigging(benchmark::State& state) {
     }
     state.counters["dug_nodes"] = topo->hole_count;
     state.counters["digging"] = mole->state == Mole::State::Digging;
-    ResetGameForTests();
-    std::filesystem::remove_all(dir);
+    EndBenchGame("mole_bench_dig");
 }
 BENCHMARK(BM_FrameWhileDigging)->Unit(benchmark::kMicrosecond);

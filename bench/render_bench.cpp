@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/Game.h"
+#include "bench/BenchGame.h"
 #include "engine/Components.h"
 #include "engine/Log.h"
 #include "engine/Render.h"
@@ -13,27 +14,9 @@
 #include "engine/sdl/Painter.h"
 #endif
 
-namespace {
-bool BootMap(benchmark::State& state, const char* tag) {
-    ResetGameForTests();
-    engine::Log::SetEcho(false);
-    auto dir = std::filesystem::temp_directory_path() / tag;
-    std::filesystem::create_directories(dir);
-    GameOptions opt;
-    opt.data_dir = dir.string();
-    opt.clock = "2026-12-26T09:00:00";
-    std::string err;
-    if (!BootGame(opt, err)) {
-        state.SkipWithError(err.c_str());
-        return false;
-    }
-    for (int i = 0; i < 3; ++i) engine::World::Frame(1.0f / 70.0f);
-    return true;
-}
-}  // namespace
 
 static void BM_DrawList(benchmark::State& state) {
-    if (!BootMap(state, "mole_bench_drawlist")) return;
+    if (!BootBenchGame(state, "mole_bench_drawlist")) return;
     engine::DrawList list;
     for (auto _ : state) {
         engine::BuildDrawList(list);
@@ -46,7 +29,7 @@ BENCHMARK(BM_DrawList);
 #ifdef MOLE_HAVE_SDL
 // Arguments: canvas width, height, blur on.
 static void BM_PaintMapScene(benchmark::State& state) {
-    if (!BootMap(state, "mole_bench_paint")) return;
+    if (!BootBenchGame(state, "mole_bench_paint")) return;
     engine::sdl::Painter painter;
     std::string err;
     if (!painter.Init(err)) {

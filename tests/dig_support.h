@@ -1,6 +1,7 @@
 #pragma once
 // A booted map scene with a short tunnel under the town to dig from.
 #include "mole_fixture.h"
+#include "world_lay.h"
 
 #include "app/Game.h"
 #include "core/Utils.h"
@@ -19,22 +20,7 @@ protected:
         mole->Cleanup(tunnel.back()->id);
         Frames(1);
     }
-    Hole* Lay(engine::Vec2 p, Hole* prev) {
-        Hole* h = topo->CreateNode(Node::Type::Passage, -1);
-        Utils::SetPosition(h->transform(), p);
-        h->Init(data, topo);
-        if (prev) {
-            h->AddEdge(prev);
-            prev->AddEdge(h);
-        }
-        topo->AddHole(h);
-        if (prev) {
-            auto* u = topo->Get(prev->id);
-            prev->CopyTo(*u->data);
-            data->SetNode(topo->area, *u->data);
-        }
-        return h;
-    }
+    Hole* Lay(engine::Vec2 p, Hole* prev) { return LayPassage(topo, data, p, prev); }
     // A press and a release `gap` seconds and `dx` pixels apart at a point of the plane.
     void Tap(engine::Vec2 w, float gap = 0.3f, float dx = 5.0f) {
         engine::Vec2 s;
