@@ -2,7 +2,11 @@
 // Shared fixtures: a fresh data folder and a booted game, stepped by hand.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "app/Game.h"
@@ -13,6 +17,30 @@ inline std::string FreshDir(const std::string& tag) {
     std::filesystem::remove_all(base);
     std::filesystem::create_directories(base);
     return base.string();
+}
+
+// The mole executable run as a player would run it: its exit status, standard
+// output and standard error (kept in `dir`). `env` sets variables for it.
+struct MoleRun {
+    int status = -1;
+    std::string out, err;
+};
+
+inline MoleRun RunMole(const std::string& args, const std::string& dir, const std::string& env = "") {
+    std::string err_path = dir + "/stderr.txt";
+    std::string cmd = (env.empty() ? std::string() : "env " + env + " ") + MOLE_BINARY + " " + args + " 2>" + err_path;
+    MoleRun r;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    r.status = ::pclose(p);
+    std::ifstream e(err_path);
+    std::stringstream ss;
+    ss << e.rdbuf();
+    r.err = ss.str();
+    return r;
 }
 
 class GameTest : public ::testing::Test {

@@ -10,33 +10,10 @@
 
 #include "TestSupport.h"
 
-namespace {
-struct RunResult {
-    int status = -1;
-    std::string out, err;
-};
-
-RunResult RunMole(const std::string& args, const std::string& dir) {
-    std::string err_path = dir + "/stderr.txt";
-    std::string cmd = std::string(MOLE_BINARY) + " " + args + " 2>" + err_path;
-    RunResult r;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    r.status = ::pclose(p);
-    if (FILE* e = std::fopen(err_path.c_str(), "r")) {
-        while ((n = std::fread(buf.data(), 1, buf.size(), e)) > 0) r.err.append(buf.data(), n);
-        std::fclose(e);
-    }
-    return r;
-}
-}  // namespace
 
 TEST(AppTest, HeadlessBootLogsTheStartUpAndPrintsASummary) {
     std::string dir = FreshDir("app_boot");
-    RunResult r = RunMole("--headless --frames 3 --data-dir " + dir, dir);
+    MoleRun r = RunMole("--headless --frames 3 --data-dir " + dir, dir);
     ASSERT_EQ(r.status, 0) << r.err;
     auto j = nlohmann::json::parse(r.out);
     EXPECT_EQ(j["frames"], 3);
@@ -65,14 +42,14 @@ TEST(AppTest, BadFlagsAndScriptsAreRefused) {
     } rows[] = {{"--headless --frames x"}, {"--headless --dt -1"}, {"--headless --clock yesterday --frames 1"},
                 {"--headless --nope"}, {"--headless --script " + dir + "/missing.txt"}};
     for (auto& row : rows) {
-        RunResult r = RunMole(row.args + " --data-dir " + dir, dir);
+        MoleRun r = RunMole(row.args + " --data-dir " + dir, dir);
         EXPECT_NE(r.status, 0) << row.args;
         EXPECT_FALSE(r.err.empty()) << row.args;
     }
     std::FILE* f = std::fopen((dir + "/bad.txt").c_str(), "w");
     std::fputs("0 tap 10\n", f);
     std::fclose(f);
-    RunResult r = RunMole("--headless --frames 2 --script " + dir + "/bad.txt --data-dir " + dir, dir);
+    MoleRun r = RunMole("--headless --frames 2 --script " + dir + "/bad.txt --data-dir " + dir, dir);
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.err.find("script line 1"), std::string::npos);
     std::filesystem::remove_all(dir);

@@ -26,23 +26,8 @@
 #endif
 
 namespace {
-struct MoleRun {
-    int status = -1;
-    std::string out, err;
-};
-
 MoleRun Mole(const std::string& args, const std::string& dir, const std::string& env = "SDL_AUDIODRIVER=dummy") {
-    std::string err_path = dir + "/stderr.txt";
-    std::string cmd = "env " + env + " " + std::string(MOLE_BINARY) + " " + args + " 2>" + err_path;
-    MoleRun r;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    r.status = ::pclose(p);
-    r.err = engine::files::ReadAll(err_path).value_or("");
-    return r;
+    return RunMole(args, dir, env);
 }
 
 [[maybe_unused]] std::string InputLines(const std::string& err) {

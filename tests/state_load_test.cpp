@@ -20,16 +20,6 @@ namespace {
 using P = Data::Prefix;
 using Table = Nimbrel::PlayerPrefs::Table;
 
-int RunMole(const std::string& args, std::string& out) {
-    std::string cmd = std::string(MOLE_BINARY) + " " + args + " 2>/dev/null";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    std::array<char, 4096> buf{};
-    size_t n;
-    out.clear();
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    return ::pclose(p);
-}
 
 // Every key the state reads at start, as the store names them before encryption.
 std::vector<std::pair<std::string, bool>> KeysReadAtStart() {
@@ -64,7 +54,9 @@ protected:
     void Start(const std::string& clock) {
         Restart();
         std::string out;
-        ASSERT_EQ(RunMole("--headless --frames 2 --data-dir " + dir_ + " --lang de --clock " + clock, out), 0);
+        MoleRun run = RunMole("--headless --frames 2 --data-dir " + dir_ + " --lang de --clock " + clock, dir_);
+        out = run.out;
+        ASSERT_EQ(run.status, 0);
         auto j = nlohmann::json::parse(out);
         EXPECT_EQ(j["errors"], 0);
         EXPECT_TRUE(j["acorns"].is_number());

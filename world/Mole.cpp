@@ -203,31 +203,20 @@ void Mole::InitNode() {
         node = t->GetNode(data->current_id);
     }
     const int id = node ? node->id : data->current_id;
-    prev_node = t->GetNode(data->prev_id);
-    if (!prev_node) {
-        data->SetPrevNode(id);
-        prev_node = node;
-    }
-    next_node = t->GetNode(data->next_id);
-    if (!next_node) {
-        data->SetNextNode(id);
-        next_node = node;
-    }
-    after_next_node = t->GetNode(data->after_next_id);
-    if (!after_next_node) {
-        data->SetAfterNextNode(id);
-        after_next_node = next_node;
-    }
-    after_next_next_node = t->GetNode(data->after_next_next_id);
-    if (!after_next_next_node) {
-        data->SetAfterNextNextNode(id);
-        after_next_next_node = after_next_node;
-    }
-    before_prev_node = t->GetNode(data->before_prev_id);
-    if (!before_prev_node) {
-        data->SetBeforePrevNode(id);
-        before_prev_node = prev_node;
-    }
+    // A stored node that is gone falls back to a neighbour slot, and the store
+    // gets the current node in its place.
+    auto restore = [&](engine::Handle<Hole>& slot, int stored, void (Data::*store)(int),
+                       const engine::Handle<Hole>& fallback) {
+        slot = t->GetNode(stored);
+        if (slot) return;
+        (data->*store)(id);
+        slot = fallback;
+    };
+    restore(prev_node, data->prev_id, &Data::SetPrevNode, node);
+    restore(next_node, data->next_id, &Data::SetNextNode, node);
+    restore(after_next_node, data->after_next_id, &Data::SetAfterNextNode, next_node);
+    restore(after_next_next_node, data->after_next_next_id, &Data::SetAfterNextNextNode, after_next_node);
+    restore(before_prev_node, data->before_prev_id, &Data::SetBeforePrevNode, prev_node);
 }
 
 void Mole::Cleanup(int node_id) {
