@@ -205,11 +205,12 @@ void Mole::InitNode() {
     const int id = node ? node->id : data->current_id;
     // A stored node that is gone falls back to a neighbour slot, and the store
     // gets the current node in its place.
-    auto restore = [&](engine::Handle<Hole>& slot, int stored, void (Data::*store)(int),
-                       const engine::Handle<Hole>& fallback) {
+    Data* d = data;
+    auto restore = [t, d, id](engine::Handle<Hole>& slot, int stored, void (Data::*store)(int),
+                              const engine::Handle<Hole>& fallback) {
         slot = t->GetNode(stored);
         if (slot) return;
-        (data->*store)(id);
+        (d->*store)(id);
         slot = fallback;
     };
     restore(prev_node, data->prev_id, &Data::SetPrevNode, node);
