@@ -5,6 +5,7 @@
 
 void Acorn::Init() {}
 void Acorn::Reset() {}
+void Acorn::Update() {}
 
 void Acorn::Dispose(Acorn* acorn) {
     if (acorn) engine::World::Destroy(acorn->gameObject());

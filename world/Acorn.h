@@ -7,6 +7,8 @@ class Acorn : public Updater {
 public:
     static void Init();
     static void Reset();
+    // The spawners, once per field frame.
+    static void Update();
     // Takes an acorn out of its owner list and destroys it.
     static void Dispose(Acorn* acorn);
 };

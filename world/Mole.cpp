@@ -1805,4 +1805,20 @@ void Mole::FindClothesLayers() {
     arm_clothes_R = clothes("arm_clothes_R");
 }
 
+// ---- Tunnel cap consent ------------------------------------------------------------------
+
+bool Mole::IsAvailableRemoveNode(const Topology::NodeUnit*) const { return false; }
+
+bool Mole::ChkNode(const Node* n, int node_id) { return n && n->id == node_id; }
+
+bool Mole::IsAvailableRemoveNodeForce(const Topology::NodeUnit*) { return false; }
+
+// ---- Acorns --------------------------------------------------------------------------------
+
+// ---- Surface crossings ------------------------------------------------------------------------
+
+// ---- Indoor areas -------------------------------------------------------------------------------
+
+// ---- Findings ----------------------------------------------------------------------------------
+
 MOLE_COMPONENT(Mole);

@@ -161,7 +161,6 @@ public:
 
     // ---- Findings ------------------------------------------------------------------
     void FindBonus() {}
-    void FindAcorn() {}
     void FindItem() {}
     void FindWarp() {}
     void SetMap() {}
@@ -170,6 +169,20 @@ public:
     void HelpNearestNode() {}
     void HelpParameterOrBonus() {}
     void UnlockMap() {}
+
+    // ---- Acorns --------------------------------------------------------------------
+    void FindAcorn() {}
+
+    // ---- Tunnel cap consent ------------------------------------------------------------
+    // Whether the mole can do without the node.
+    bool IsAvailableRemoveNode(const Topology::NodeUnit* unit) const;
+    static bool ChkNode(const Node* n, int node_id);
+    // Moves the remembered nodes off the node; false for the current node.
+    bool IsAvailableRemoveNodeForce(const Topology::NodeUnit* unit);
+
+    // ---- Surface crossings ----------------------------------------------------------------
+
+    // ---- Indoor areas ------------------------------------------------------------------------
 
     // ---- Body rig --------------------------------------------------------------------
     MoleParts* Parts(MoleParts::Type t) const;

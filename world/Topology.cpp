@@ -198,8 +198,6 @@ void Topology::Init(Data* d, Mole* ml, engine::Object* manager_object) {
     }
 }
 
-void Topology::DoUpdate() {}
-
 bool Topology::RepairKind(Data::NodeData& record, Hole* node) {
     const int scene_kind = static_cast<int>(node->type);
     const bool ok = node->type == Type::Ground
@@ -1244,5 +1242,39 @@ bool Topology::IsOverlapObstacles(const Utils::Circle& circle, engine::Vec2& nea
     }
     return false;
 }
+
+// ---- Tunnel cap, node removal and clean-up ------------------------------------------------
+
+void Topology::DoUpdate() {}
+
+int Topology::yComper::Compare(const NodeUnit*, const NodeUnit*) const { return 0; }
+void Topology::RemoveHole(bool) {}
+bool Topology::IsAvailableRemove(const NodeUnit*, bool) const { return false; }
+bool Topology::IsPriorityRemove(const NodeUnit*) const { return false; }
+bool Topology::ChkNodeStable(const NodeUnit*) const { return false; }
+bool Topology::ChkDeived(const NodeUnit*) const { return false; }
+bool Topology::ChkTriangle(const NodeUnit*) const { return false; }
+void Topology::RemoveHole(NodeUnit*, bool) {}
+void Topology::DoRemoveHole(NodeUnit*) {}
+void Topology::SetEntranceToGround(NodeUnit*) {}
+bool Topology::RemoveHoleNearGround(NodeUnit*, int) { return false; }
+void Topology::SetEffectCollapse(engine::Vec2) {}
+void Topology::RemoveHoleAll(int, bool) {}
+void Topology::CleanupUnknownHoles(bool) {}
+void Topology::CleanupHoleAll() {}
+void Topology::Cleanup() {}
+void Topology::UnsetCardinal(NodeUnit*) {}
+void Topology::UnsetBranch(NodeUnit*) {}
+void Topology::ConnectDerived(NodeUnit*) {}
+void Topology::ClearBranch(NodeUnit*) {}
+bool Topology::IsAvailableMoleRemove(NodeUnit*) { return false; }
+
+// ---- Surface: entrances, molehills, path samples -------------------------------------------
+
+// ---- Items, warps, hindrances, map cells and districts -------------------------------------
+
+void Topology::SetLostItems() {}
+
+// ---- Entrance popups and indoor areas --------------------------------------------------------
 
 MOLE_COMPONENT(Topology);

@@ -263,6 +263,56 @@ public:
     // Whether the circle overlaps an obstacle, with the obstacle's nearest point.
     bool IsOverlapObstacles(const Utils::Circle& circle, engine::Vec2& nearest_pos) const;
 
+    // ---- Tunnel cap, node removal and clean-up ------------------------------------------
+    static constexpr int CapMin = 5;
+    float elapsed_time = 0.0f;
+    float unknown_hole_remove_time = 0.0f;
+    std::vector<NodeUnit*> remove_holes, prior_remove_holes;
+    std::unordered_set<int> removed, near_ground_hash;
+    // The distance order of the cap: nearest to the mole first.
+    struct yComper {
+        const Topology* t = nullptr;
+        int Compare(const NodeUnit* a, const NodeUnit* b) const;
+    };
+    yComper comper;
+    // Asks the cap to check in the next field frame.
+    void Flush() { elapsed_time = RemoveLimit; }
+    // One check of the cap.
+    void RemoveHole(bool remove_triangle);
+    bool IsAvailableRemove(const NodeUnit* unit, bool remove_triangle) const;
+    bool IsPriorityRemove(const NodeUnit* unit) const;
+    bool ChkNodeStable(const NodeUnit* unit) const;
+    bool ChkDeived(const NodeUnit* unit) const;
+    bool ChkTriangle(const NodeUnit* unit) const;
+    // Removes one node, closing its molehill when it belongs to one.
+    void RemoveHole(NodeUnit* unit, bool force);
+    // Removes exactly this node, repairing its junction.
+    void DoRemoveHole(NodeUnit* unit);
+    // Closes the entrance's molehill and makes it plain ground again.
+    void SetEntranceToGround(NodeUnit* entrance);
+    bool RemoveHoleNearGround(NodeUnit* unit, int hop);
+    void SetEffectCollapse(engine::Vec2 pos);
+    // Removes the dug nodes reachable from a node, deepest first.
+    void RemoveHoleAll(int node_id, bool first_time);
+    // Returns hole objects outside the graph to their pool (all with `force`).
+    void CleanupUnknownHoles(bool force);
+    void CleanupHoleAll();
+    void Cleanup();
+    // Junction repairs.
+    void UnsetCardinal(NodeUnit* cardinal_node);
+    void UnsetBranch(NodeUnit* cardinal_node);
+    void ConnectDerived(NodeUnit* unit);
+    void ClearBranch(NodeUnit* unit);
+    bool IsAvailableMoleRemove(NodeUnit* unit);
+
+    // ---- Surface: entrances, molehills, path samples -------------------------------------
+
+    // ---- Items, warps, hindrances, map cells and districts ---------------------------------
+    // Retries the items whose placement failed.
+    void SetLostItems();
+
+    // ---- Entrance popups and indoor areas --------------------------------------------------
+
 private:
     // Drops duplicated and self neighbours and one-sided links of the records,
     // saving what it repairs.
