@@ -1819,6 +1819,8 @@ bool Mole::IsAvailableRemoveNodeForce(const Topology::NodeUnit*) { return false;
 
 // ---- Indoor areas -------------------------------------------------------------------------------
 
-// ---- Findings ----------------------------------------------------------------------------------
+// ---- Findings: items and bonuses ----------------------------------------------------------------
+
+// ---- Findings: warps, map cells, districts, the road ----------------------------------------------
 
 MOLE_COMPONENT(Mole);

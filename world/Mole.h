@@ -159,15 +159,17 @@ public:
     // Whether the spot 1 unit ahead of the mole toward `target_pos` overlaps an obstacle.
     bool ChkObstacles(engine::Vec2 start_pos, engine::Vec2 target_pos, engine::Vec2& nearest_pos);
 
-    // ---- Findings ------------------------------------------------------------------
+    // ---- Findings: items and bonuses ------------------------------------------------------
     void FindBonus() {}
     void FindItem() {}
+    void HelpParameterOrBonus() {}
+
+    // ---- Findings: warps, map cells, districts, the road -------------------------------------
     void FindWarp() {}
     void SetMap() {}
     void SetInvasion() {}
     void AttentionRoad() {}
     void HelpNearestNode() {}
-    void HelpParameterOrBonus() {}
     void UnlockMap() {}
 
     // ---- Acorns --------------------------------------------------------------------

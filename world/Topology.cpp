@@ -1271,9 +1271,11 @@ bool Topology::IsAvailableMoleRemove(NodeUnit*) { return false; }
 
 // ---- Surface: entrances, molehills, path samples -------------------------------------------
 
-// ---- Items, warps, hindrances, map cells and districts -------------------------------------
+// ---- Items in the world----------------------------------------
 
 void Topology::SetLostItems() {}
+
+// ---- Warps, hindrances, map cells and districts------------------------------
 
 // ---- Entrance popups and indoor areas --------------------------------------------------------
 

@@ -307,9 +307,11 @@ public:
 
     // ---- Surface: entrances, molehills, path samples -------------------------------------
 
-    // ---- Items, warps, hindrances, map cells and districts ---------------------------------
+    // ---- Items in the world----------------------------------------
     // Retries the items whose placement failed.
     void SetLostItems();
+
+    // ---- Warps, hindrances, map cells and districts------------------------------
 
     // ---- Entrance popups and indoor areas --------------------------------------------------
 
