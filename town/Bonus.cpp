@@ -16,6 +16,8 @@ void Bonus::Init() {
     first_wait = static_cast<float>(Utils::Random(10, 20));
 }
 
+void Bonus::Update(Topology*) {}
+
 void Bonus::Init(Type t) {
     type = t;
     gameObject()->SetActive(true);

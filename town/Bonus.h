@@ -5,6 +5,8 @@
 
 #include "engine/Object.h"
 
+class Topology;
+
 class Bonus : public engine::Component {
 public:
     // Almond and Larva lie on nodes; the acorn kinds name the prizes.
@@ -33,4 +35,6 @@ public:
     // Gives a pooled bonus its kind and activates it.
     void Init(Type t);
     static float first_wait;
+    // The per-frame step of the bonuses on tunnel nodes.
+    static void Update(Topology* t);
 };

@@ -36,4 +36,16 @@ void Ground::SetEntranceName() { gameObject()->name = FirstTwoParts(gameObject()
 
 void Ground::SetGroundName() { gameObject()->name = FirstTwoParts(gameObject()->name) + "_ground"; }
 
+void Ground::Demotion() {
+    type = Type::Ground;
+    const float z = transform()->localPosition().z;
+    transform()->SetLocalPosition({default_pos.x, default_pos.y, z});
+    transform()->SetLocalEulerZ(default_z);
+    can_free_stop = true;
+    contents_rotate_z = default_local_rotate_z;
+    available_entrance = true;
+    SetGroundName();
+    molehill = nullptr;
+}
+
 MOLE_COMPONENT(Ground);

@@ -32,4 +32,6 @@ public:
     // Name: the scene name's first two "_"-separated parts and "_entrance" or "_ground".
     void SetEntranceName();
     void SetGroundName();
+    // An entrance back to plain ground without a molehill.
+    void Demotion();
 };

@@ -1807,11 +1807,54 @@ void Mole::FindClothesLayers() {
 
 // ---- Tunnel cap consent ------------------------------------------------------------------
 
-bool Mole::IsAvailableRemoveNode(const Topology::NodeUnit*) const { return false; }
+bool Mole::IsAvailableRemoveNode(const Topology::NodeUnit* unit) const {
+    if (!unit || ChkNode(node.get(), unit->id())) return false;
+    if (unit->data->edges.empty()) return true;
+    const int id = unit->id();
+    if (ChkNode(prev_node.get(), id) || ChkNode(next_node.get(), id) || ChkNode(after_next_node.get(), id) ||
+        ChkNode(after_next_next_node.get(), id) || ChkNode(before_prev_node.get(), id) ||
+        ChkNode(prepare_molehill.get(), id))
+        return false;
+    if (id == explore.start_node_id || ExistRouteNode(id)) return false;
+    if (unit->type() == Node::Type::MolehillConnect) {
+        if (Hole* n = node.get(); n && (n->type == Node::Type::Entrance || n->type == Node::Type::Molehill))
+            return false;
+    }
+    return true;
+}
 
 bool Mole::ChkNode(const Node* n, int node_id) { return n && n->id == node_id; }
 
-bool Mole::IsAvailableRemoveNodeForce(const Topology::NodeUnit*) { return false; }
+bool Mole::IsAvailableRemoveNodeForce(const Topology::NodeUnit* unit) {
+    if (!unit) return false;
+    const int id = unit->id();
+    if (ChkNode(node.get(), id)) {
+        Utils::Warning("IsAvailableRemoveNodeForce Error: " + Num(id));
+        return false;
+    }
+    if (ChkNode(prev_node.get(), id)) {
+        prev_node = node;
+        if (data) data->SetPrevNode(prev_node ? prev_node->id : -1);
+    }
+    if (ChkNode(next_node.get(), id)) SetNextNode(node.get());
+    if (ChkNode(after_next_node.get(), id)) {
+        after_next_node = next_node;
+        if (data) data->SetAfterNextNode(after_next_node ? after_next_node->id : -1);
+    }
+    if (ChkNode(after_next_next_node.get(), id)) {
+        after_next_next_node = after_next_node;
+        if (data) data->SetAfterNextNextNode(after_next_next_node ? after_next_next_node->id : -1);
+    }
+    if (ChkNode(before_prev_node.get(), id)) {
+        before_prev_node = prev_node;
+        if (data) data->SetBeforePrevNode(before_prev_node ? before_prev_node->id : -1);
+    }
+    if (ExistRouteNode(id)) {
+        ClearRoute();
+        SetStay(0, 0);
+    }
+    return true;
+}
 
 // ---- Acorns --------------------------------------------------------------------------------
 

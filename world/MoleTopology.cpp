@@ -4,7 +4,9 @@
 #include "world/Ground.h"
 #include "world/Molehill.h"
 
-void MoleTopology::RemoveHoleAll(Topology*, int, bool) {}
+void MoleTopology::RemoveHoleAll(Topology* t, int node_id, bool first_time) {
+    if (t) t->RemoveHoleAll(node_id, first_time);
+}
 
 void MoleTopology::SetPopupEnabled(Topology*) {}
 
@@ -32,6 +34,8 @@ engine::Vec2 MoleTopology::GetItemPos(Topology* t, Item::Type type) {
 
 void MoleTopology::RemoveSampleTop(Topology*) {}
 
-void MoleTopology::Flush(Topology*) {}
+void MoleTopology::Flush(Topology* t) {
+    if (t) t->Flush();
+}
 
 void MoleTopology::FoundItem(Topology*, Item::Type) { Item::current = Item::Type::None; }

@@ -13,7 +13,7 @@ class Molehill;
 class MoleTopology {
 public:
     // Removes a node the mole could not reach, and the nodes that hang on it.
-    static void RemoveHoleAll(Topology* t, int node_id, bool force);
+    static void RemoveHoleAll(Topology* t, int node_id, bool first_time);
     static void SetPopupEnabled(Topology* t);
     static void MonitorHindrance(Topology* t);
     // Turns the ground node into an entrance and gives its molehill; null when

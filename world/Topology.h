@@ -60,6 +60,9 @@ public:
         Utils::Circle circle;
         Prepare prepare;
 
+        bool gone = false;        // removed from the graph; `data` then reads `last`
+        Data::NodeData last;      // a blank record for a removed unit
+
         NodeUnit(Data::NodeData* record, Hole* obj) : data(record), node(obj) {}
         void SetCircle() { circle = Utils::Circle(data->pos, 2.0f); }
         int id() const { return data->id; }
@@ -265,10 +268,13 @@ public:
 
     // ---- Tunnel cap, node removal and clean-up ------------------------------------------
     static constexpr int CapMin = 5;
+    static constexpr float UnknownHoleRemoveTime = 5.0f;
     float elapsed_time = 0.0f;
     float unknown_hole_remove_time = 0.0f;
-    std::vector<NodeUnit*> remove_holes, prior_remove_holes;
+    // Candidates are held shared: a removal may take others of the list with it.
+    std::vector<Unit> remove_holes, prior_remove_holes;
     std::unordered_set<int> removed, near_ground_hash;
+    std::vector<int> near_ground_order;  // near_ground_hash in the order collected
     // The distance order of the cap: nearest to the mole first.
     struct yComper {
         const Topology* t = nullptr;
@@ -304,6 +310,9 @@ public:
     void ConnectDerived(NodeUnit* unit);
     void ClearBranch(NodeUnit* unit);
     bool IsAvailableMoleRemove(NodeUnit* unit);
+    // Links `from` to `to` on `from`'s side and writes `from`'s record.
+    void Link(NodeUnit* from, NodeUnit* to);
+    void Unlink(NodeUnit* from, int id);
 
     // ---- Surface: entrances, molehills, path samples -------------------------------------
 
@@ -316,6 +325,11 @@ public:
     // ---- Entrance popups and indoor areas --------------------------------------------------
 
 private:
+    NodeUnit* EntranceOf(const Molehill* molehill) const;
+    bool Consents(const NodeUnit* unit) const;
+    // A molehill whose entrance is gone: its connector and itself as plain nodes.
+    void RemoveMolehillPlain(NodeUnit* connector, Molehill* molehill);
+    void WriteMarks(NodeUnit* unit, Data::Branch branch, int cardinal, bool* free_stop);
     // Drops duplicated and self neighbours and one-sided links of the records,
     // saving what it repairs.
     void RepairLinks();
