@@ -57,3 +57,21 @@ static void BM_FrameWhileDigging(benchmark::State& state) {
     EndBenchGame("mole_bench_dig");
 }
 BENCHMARK(BM_FrameWhileDigging)->Unit(benchmark::kMicrosecond);
+
+// One check of the tunnel cap over 99 dug nodes (the gathering and the sort; nothing to remove).
+static void BM_CapCheck(benchmark::State& state) {
+    if (!BootBenchGame(state, "mole_bench_cap")) return;
+    Topology* topo = Topology::Instance();
+    Data* data = DataHolder::Get();
+    Mole* mole = Manager::instance->mole.get();
+    Hole* prev = nullptr;
+    for (int i = 0; i < 99; ++i)
+        prev = LayPassage(topo, data, {-40.0f + static_cast<float>(i % 50), -6.0f - 4.0f * static_cast<float>(i / 50)}, prev);
+    mole->Cleanup(prev->id);
+    engine::World::Frame(1.0f / 70.0f);
+    for (auto _ : state) topo->RemoveHole(false);
+    state.counters["dug_nodes"] = topo->hole_count;
+    state.counters["candidates"] = static_cast<double>(topo->remove_holes.size() + topo->prior_remove_holes.size());
+    EndBenchGame("mole_bench_cap");
+}
+BENCHMARK(BM_CapCheck)->Unit(benchmark::kMicrosecond);
