@@ -1,7 +1,9 @@
 #include "world/Ground.h"
 
+#include "core/Utils.h"
 #include "engine/Content.h"
 #include "world/Molehill.h"
+#include "world/Topology.h"
 
 void Ground::Fields(engine::FieldVisitor& v) {
     Hole::Fields(v);
@@ -35,5 +37,36 @@ std::string FirstTwoParts(const std::string& name) {
 void Ground::SetEntranceName() { gameObject()->name = FirstTwoParts(gameObject()->name) + "_entrance"; }
 
 void Ground::SetGroundName() { gameObject()->name = FirstTwoParts(gameObject()->name) + "_ground"; }
+
+Data::NodeData* Ground::Record() const {
+    Topology* t = topology.get();
+    Topology::NodeUnit* u = t ? t->Get(id) : nullptr;
+    return u ? u->data : nullptr;
+}
+
+void Ground::SetEntrance() {
+    type = Type::Entrance;
+    const engine::Vec3 p = transform()->localPosition();
+    transform()->SetLocalPosition({p.x, p.y + EntranceOffsetY, p.z});
+    transform()->SetLocalEulerZ(EntranceAngleZ);
+    contents_rotate_z = 0.0f;
+    can_free_stop = false;
+    available_entrance = false;
+    SetEntranceName();
+    if (Data::NodeData* r = Record()) CopyTo(*r);
+}
+
+void Ground::Demotion() {
+    type = Type::Ground;
+    const float z = transform()->localPosition().z;
+    transform()->SetLocalPosition({default_pos.x, default_pos.y, z});
+    transform()->SetLocalEulerZ(default_z);
+    can_free_stop = true;
+    contents_rotate_z = default_local_rotate_z;
+    available_entrance = true;
+    SetGroundName();
+    if (Data::NodeData* r = Record()) CopyTo(*r);
+    molehill = nullptr;
+}
 
 MOLE_COMPONENT(Ground);

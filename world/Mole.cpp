@@ -1137,6 +1137,7 @@ void Mole::SetBehaviourOnDigging() {
                     mh->SetLidEnabled(false);
                     SetDigging(n->MPos(), sample->MPos(), GetAngle(n->transform()), GetAngle(sample->transform()));
                     MoleTopology::RemoveSampleTop(t);
+                    t->ReleaseSample();
                     mode = Mode::GoToGround;
                 }
             } else if (data && data->status.stomach != 0) {
