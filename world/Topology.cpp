@@ -18,6 +18,7 @@
 #include "town/Obstacles.h"
 #include "town/Train.h"
 #include "ui/ErrorMsg.h"
+#include "ui/SoundManager.h"
 #include "world/Ground.h"
 #include "world/Hole.h"
 #include "world/Indoor.h"
@@ -713,6 +714,7 @@ bool Topology::OpenMolehill(int node_id, Molehill::OpenSpeed speed) {
         hill->can_free_stop = true;
         hill->Open(speed);
     }
+    if (speed != Molehill::OpenSpeed::Immediatte) SoundManager::PlaySe(SoundManager::SeType::Digging_2);
     return true;
 }
 
