@@ -176,3 +176,21 @@ TEST_F(DigTest, GroundTapFromBelowDigsUpThroughANewMolehill) {
     ASSERT_TRUE(RunUntil([&] { return mole->node->id == ground; }, 1500));
     EXPECT_EQ(mole->mode, Mole::Mode::Free);
 }
+
+TEST_F(DigTest, CrossingWithoutIdsForAMolehillIsRefusedBothWays) {
+    BootTunnel({{10.0f, -6.0f}, {11.0f, -6.0f}});
+    topo->area_data->unused.resize(1);  // a molehill and its connector take two
+    const size_t count = topo->nodes.size();
+    topo->DoTouchGround({16.0f, 0.5f});
+    EXPECT_EQ(mole->mode, Mole::Mode::Free);
+    EXPECT_FALSE(Data::IsDeter());
+    EXPECT_EQ(mole->prepare_molehill.get(), nullptr);
+    EXPECT_TRUE(topo->entrances.empty());
+
+    mole->Cleanup(10090);
+    EXPECT_FALSE(mole->TargetEntranceUnderground({20.0f, -8.0f}, topo->Get(10092)));
+    EXPECT_EQ(mole->mode, Mole::Mode::Free);
+    EXPECT_FALSE(Data::IsDeter());
+    EXPECT_TRUE(topo->entrances.empty());
+    EXPECT_EQ(topo->nodes.size(), count);
+}
