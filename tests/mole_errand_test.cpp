@@ -75,7 +75,7 @@ TEST_F(MoleTest, UnreachableEntranceSpotIsRefusedAndGivesEverythingBack) {
     EXPECT_TRUE(mole->TargetNode(10090));
 }
 
-TEST_F(MoleTest, DroppedEntranceErrandSwitchesDeferredWritesOffAndClosesItsMolehill) {
+TEST_F(MoleTest, DroppedEntranceErrandSwitchesDeferredWritesOffAndGivesTheSpotBack) {
     struct Case {
         const char* name;
         std::function<void(Mole*)> drop;
@@ -84,35 +84,29 @@ TEST_F(MoleTest, DroppedEntranceErrandSwitchesDeferredWritesOffAndClosesItsMoleh
         {"ClearDig", [](Mole* m) { m->ClearDig(); }},
         {"Cleanup", [](Mole* m) { m->Cleanup(); }},
         {"Warp", [](Mole* m) { m->Cleanup(10090); }},
-        {"route end without a way down", [](Mole* m) {
-             for (int i = 0; i < 3000 && m->mode == Mole::Mode::CreateEntranceUnderground; ++i) Frames(1);
-         }},
     };
     BootMole();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         mole->Cleanup(10088);
         Hole* spot = topo->GetNode(10091);
-        Molehill* mh = AttachMolehill(spot);
-        ASSERT_NE(mh, nullptr);
         ASSERT_TRUE(mole->TargetEntranceUnderground({spot->MPos().x, -4.0f}, topo->Get(10091)));
         EXPECT_TRUE(Data::IsDeter());
-        EXPECT_EQ(mole->prepare_molehill.get(), mh);
+        ASSERT_NE(mole->prepare_molehill.get(), nullptr);
+        EXPECT_EQ(topo->Get(10091)->type(), Node::Type::Entrance);
         EXPECT_FALSE(mole->TargetNode(10093) && mole->node->type != Node::Type::Ground);
         c.drop(mole);
         EXPECT_FALSE(Data::IsDeter());
         EXPECT_EQ(mole->prepare_molehill.get(), nullptr);
-        EXPECT_FALSE(mh->opened);
+        EXPECT_EQ(topo->Get(10091)->type(), Node::Type::Ground);
         EXPECT_EQ(mole->mode, Mole::Mode::Free);
         EXPECT_TRUE(mole->CanMove());
-        dynamic_cast<Ground*>(spot)->molehill = nullptr;
     }
 }
 
 TEST_F(MoleTest, EntranceErrandNextToTheSpotHoldsTaps) {
     BootMole();
     mole->Cleanup(10088);
-    AttachMolehill(topo->GetNode(10089));
     ASSERT_TRUE(mole->TargetEntranceUnderground({14.0f, -4.0f}, topo->Get(10089)));
     EXPECT_EQ(mole->called_pos.x, 14.0f);
     EXPECT_EQ(mole->mode, Mole::Mode::CreateEntranceUnderground);

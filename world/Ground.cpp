@@ -1,7 +1,9 @@
 #include "world/Ground.h"
 
+#include "core/Utils.h"
 #include "engine/Content.h"
 #include "world/Molehill.h"
+#include "world/Topology.h"
 
 void Ground::Fields(engine::FieldVisitor& v) {
     Hole::Fields(v);
@@ -36,6 +38,24 @@ void Ground::SetEntranceName() { gameObject()->name = FirstTwoParts(gameObject()
 
 void Ground::SetGroundName() { gameObject()->name = FirstTwoParts(gameObject()->name) + "_ground"; }
 
+Data::NodeData* Ground::Record() const {
+    Topology* t = topology.get();
+    Topology::NodeUnit* u = t ? t->Get(id) : nullptr;
+    return u ? u->data : nullptr;
+}
+
+void Ground::SetEntrance() {
+    type = Type::Entrance;
+    const engine::Vec3 p = transform()->localPosition();
+    transform()->SetLocalPosition({p.x, p.y + EntranceOffsetY, p.z});
+    transform()->SetLocalEulerZ(EntranceAngleZ);
+    contents_rotate_z = 0.0f;
+    can_free_stop = false;
+    available_entrance = false;
+    SetEntranceName();
+    if (Data::NodeData* r = Record()) CopyTo(*r);
+}
+
 void Ground::Demotion() {
     type = Type::Ground;
     const float z = transform()->localPosition().z;
@@ -45,6 +65,7 @@ void Ground::Demotion() {
     contents_rotate_z = default_local_rotate_z;
     available_entrance = true;
     SetGroundName();
+    if (Data::NodeData* r = Record()) CopyTo(*r);
     molehill = nullptr;
 }
 

@@ -32,6 +32,14 @@ public:
     // Name: the scene name's first two "_"-separated parts and "_entrance" or "_ground".
     void SetEntranceName();
     void SetGroundName();
-    // An entrance back to plain ground without a molehill.
+
+    // Makes the node a tunnel mouth: dropped, turned downward, no free stop, no
+    // longer a candidate; its in-memory record follows (the caller saves it).
+    void SetEntrance();
+    // Back to the scene's ground node; the record follows (the caller saves it).
     void Demotion();
+
+private:
+    // The node's record in the world, if it has one.
+    Data::NodeData* Record() const;
 };

@@ -827,6 +827,12 @@ bool Mole::TargetEntranceGround(engine::Vec2 pos, Topology::NodeUnit* entrance_c
         return false;
     }
     prepare_molehill = MoleTopology::SelectEntranceCandicate(t, entrance_candicate);
+    if (!prepare_molehill) {
+        // No way out up there: the dig toward the surface is not started.
+        Utils::Warning("TargetEntranceGround : no molehill at " + Num(entrance_candicate->id()));
+        ClearDig();
+        return false;
+    }
     SetPoint(true, pos);
     SetSituation(TextAsset::Situation::SelectDigNode, id);
     Data::SetDeter(true);
@@ -1137,6 +1143,7 @@ void Mole::SetBehaviourOnDigging() {
                     mh->SetLidEnabled(false);
                     SetDigging(n->MPos(), sample->MPos(), GetAngle(n->transform()), GetAngle(sample->transform()));
                     MoleTopology::RemoveSampleTop(t);
+                    t->ReleaseSample();
                     mode = Mode::GoToGround;
                 }
             } else if (data && data->status.stomach != 0) {

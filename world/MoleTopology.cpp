@@ -1,8 +1,6 @@
 #include "world/MoleTopology.h"
 
 #include "core/Data.h"
-#include "world/Ground.h"
-#include "world/Molehill.h"
 
 void MoleTopology::RemoveHoleAll(Topology* t, int node_id, bool first_time) {
     if (t) t->RemoveHoleAll(node_id, first_time);
@@ -12,19 +10,19 @@ void MoleTopology::SetPopupEnabled(Topology*) {}
 
 void MoleTopology::MonitorHindrance(Topology*) {}
 
-Molehill* MoleTopology::SelectEntranceCandicate(Topology*, Topology::NodeUnit* entrance_candicate) {
-    if (!entrance_candicate) return nullptr;
-    auto* g = dynamic_cast<Ground*>(entrance_candicate->node.get());
-    return g ? g->molehill.get() : nullptr;
+Molehill* MoleTopology::SelectEntranceCandicate(Topology* t, Topology::NodeUnit* entrance_candicate) {
+    return t ? t->SelectEntranceCandicate(entrance_candicate) : nullptr;
 }
 
-void MoleTopology::UnsetEntranceCandicate(Topology*, Topology::NodeUnit*, Molehill* molehill) {
-    if (molehill) molehill->Close();
+void MoleTopology::UnsetEntranceCandicate(Topology* t, Topology::NodeUnit* entrance_candicate, Molehill* molehill) {
+    if (t) t->UnsetEntranceCandicate(entrance_candicate, molehill);
 }
 
-void MoleTopology::ReadSampleMolehillHole(Topology*, Molehill*) {}
+void MoleTopology::ReadSampleMolehillHole(Topology* t, Molehill* molehill) {
+    if (t) t->ReadSampleMolehillHole(molehill);
+}
 
-Hole* MoleTopology::GetSample(Topology*) { return nullptr; }
+Hole* MoleTopology::GetSample(Topology* t) { return t ? t->GetSample() : nullptr; }
 
 engine::Vec2 MoleTopology::GetItemPos(Topology* t, Item::Type type) {
     const int i = static_cast<int>(type);
@@ -32,7 +30,9 @@ engine::Vec2 MoleTopology::GetItemPos(Topology* t, Item::Type type) {
     return t->data->items[static_cast<size_t>(i)].pos;
 }
 
-void MoleTopology::RemoveSampleTop(Topology*) {}
+void MoleTopology::RemoveSampleTop(Topology* t) {
+    if (t) t->RemoveSampleTop();
+}
 
 void MoleTopology::Flush(Topology* t) {
     if (t) t->Flush();

@@ -19,7 +19,7 @@ public:
     // Turns the ground node into an entrance and gives its molehill; null when
     // it has none.
     static Molehill* SelectEntranceCandicate(Topology* t, Topology::NodeUnit* entrance_candicate);
-    // Gives the candidate back its ground role and closes the molehill.
+    // Gives the candidate back its ground role and removes its molehill.
     static void UnsetEntranceCandicate(Topology* t, Topology::NodeUnit* entrance_candicate, Molehill* molehill);
     static void ReadSampleMolehillHole(Topology* t, Molehill* molehill);
     // The first node of the molehill path last read; null when none.

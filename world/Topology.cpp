@@ -21,12 +21,14 @@
 #include "town/Train.h"
 #include "ui/ErrorMsg.h"
 #include "world/Acorn.h"
+#include "ui/SoundManager.h"
 #include "world/Ground.h"
 #include "world/Hole.h"
 #include "world/Indoor.h"
 #include "world/Molehill.h"
 #include "world/MolehillConnect.h"
 #include "world/Mole.h"
+#include "world/Nest.h"
 #include "world/Territory.h"
 
 engine::Handle<Topology> Topology::instance;
@@ -715,6 +717,7 @@ bool Topology::OpenMolehill(int node_id, Molehill::OpenSpeed speed) {
         hill->can_free_stop = true;
         hill->Open(speed);
     }
+    if (speed != Molehill::OpenSpeed::Immediatte) SoundManager::PlaySe(SoundManager::SeType::Digging_2);
     return true;
 }
 
@@ -1726,6 +1729,153 @@ bool Topology::IsAvailableMoleRemove(NodeUnit* unit) {
 }
 
 // ---- Surface: entrances, molehills, path samples -------------------------------------------
+
+namespace {
+// Copies the object into its record and saves it.
+void SaveNode(Topology* t, Hole* h) {
+    if (!t || !h) return;
+    Topology::NodeUnit* u = t->Get(h->id);
+    if (!u) return;
+    h->CopyTo(*u->data);
+    if (t->data) t->data->SetNode(t->area, *u->data);
+}
+
+// The first two neighbours of a ground node, in edge order, other than `skip`.
+std::vector<Hole*> SurfaceNeighbours(const Topology* t, const Hole* g, int skip) {
+    std::vector<Hole*> out;
+    for (auto& e : g->edges) {
+        if (e.id == skip) continue;
+        if (Hole* n = t->GetNode(e.id)) out.push_back(n);
+        if (out.size() == 2) break;
+    }
+    return out;
+}
+}  // namespace
+
+Molehill* Topology::SelectEntranceCandicate(NodeUnit* candidate) {
+    auto* g = candidate ? dynamic_cast<Ground*>(candidate->node.get()) : nullptr;
+    if (!g || !data || candidate->type() != Type::Ground) {
+        Utils::Warning("SelectEntranceCandicate: node " + Num(candidate ? candidate->id() : -1) +
+                       " is no ground node");
+        return nullptr;
+    }
+    // A molehill and its connector take two ids.
+    if (!area_data || area_data->unused.size() < 2) {
+        Utils::Warning("SelectEntranceCandicate: not enough node ids for a molehill");
+        return nullptr;
+    }
+    const Unit unit = Share(candidate);
+    if (!unit) {
+        Utils::Warning("SelectEntranceCandicate: node " + Num(candidate->id()) + " is not in the graph");
+        return nullptr;
+    }
+    g->SetEntrance();
+    RemoveGroundNode(unit->id());
+    RemoveFreeStopNode(unit->id());
+    unit->data->can_free_stop = false;
+    SetEntranceNode(unit);
+
+    Molehill* hill = AddMolehill(g);
+    g->molehill = hill;
+    // The surface path stays walkable past the entrance.
+    std::vector<Hole*> side = SurfaceNeighbours(this, g, hill ? hill->id : -1);
+    if (side.size() == 2) {
+        side[0]->AddEdge(side[1]);
+        side[1]->AddEdge(side[0]);
+    }
+    if (hill) g->AddEdge(hill);
+
+    SaveNode(this, g);
+    SaveNode(this, hill);
+    for (size_t i = 0; i < g->edges.size() && i < 2; ++i) SaveNode(this, GetNode(g->edges[i].id));
+    ClearRoute();
+    return hill;
+}
+
+Molehill* Topology::AddMolehill(Hole* entrance) {
+    if (!entrance) return nullptr;
+    const engine::Vec2 at = entrance->MPos();
+    auto* hill = dynamic_cast<Molehill*>(CreateNode(Type::Molehill, -1));
+    if (!hill) return nullptr;
+    Utils::SetPosition(hill->transform(), engine::Vec2{at.x, at.y - 1.0f});
+    hill->Init(data, this);
+    hill->AddEdge(entrance);
+    AddHole(hill);
+
+    auto* connect = dynamic_cast<MolehillConnect*>(CreateNode(Type::MolehillConnect, -1));
+    if (connect) {
+        Utils::SetPosition(connect->transform(), engine::Vec2{at.x, at.y - 2.0f});
+        connect->transform()->SetLocalEulerZ(90.0f);
+        connect->Init(data, this);
+        connect->AddEdge(hill);
+        connect->molehill = hill;
+        AddHole(connect);
+    }
+    hill->entrance = dynamic_cast<Ground*>(entrance);
+    hill->connect = connect;
+    hill->AddEdge(connect);
+    hill->Close();
+    return hill;
+}
+
+void Topology::UnsetEntranceCandicate(NodeUnit* candidate, Molehill* molehill) {
+    if (!molehill) return;  // nothing was made
+    auto* g = candidate ? dynamic_cast<Ground*>(candidate->node.get()) : nullptr;
+    // Only the entrance that made this molehill is given back.
+    if (!g || g->molehill.get() != molehill) {
+        Utils::Warning("UnsetEntranceCandicate: node " + Num(candidate ? candidate->id() : -1) +
+                        " is not the entrance of molehill " + Num(molehill->id));
+        return;
+    }
+    const Unit unit = Share(candidate);
+    if (!unit) return;
+    const int hill_id = molehill->id;
+    if (Hole* connect = molehill->connect.get())
+        if (NodeUnit* u = Get(connect->id)) DoRemoveHole(u);
+    if (NodeUnit* u = Get(hill_id)) DoRemoveHole(u);
+
+    g->Demotion();
+    AddGroundNode(unit);
+    if (CanFreeStop(unit.get())) {
+        unit->data->can_free_stop = true;
+        AddFreeStopNode(unit);
+    }
+    RemoveEntranceNode(unit->id());
+
+    std::vector<Hole*> side = SurfaceNeighbours(this, g, hill_id);
+    if (side.size() == 2) {
+        RemoveEdge(Get(side[0]->id), side[1]->id);
+        RemoveEdge(Get(side[1]->id), side[0]->id);
+    }
+    SaveNode(this, g);
+    for (Hole* n : side) SaveNode(this, n);
+    ClearRoute();
+}
+
+void Topology::ReadSampleMolehillHole(Hole* molehill) {
+    if (sample) ReleaseSample();
+    auto* hill = dynamic_cast<Molehill*>(molehill);
+    Hole* connect = hill ? static_cast<Hole*>(hill->connect.get()) : nullptr;
+    if (!connect) {
+        Utils::Warning("ReadSampleMolehillHole: no connector below " + Num(molehill ? molehill->id : -1));
+        return;
+    }
+    const engine::Vec2 c = LocalPos(connect->transform());
+    sample = std::make_shared<Nest>();
+    sample->ReadSample(transform(), "molehill_hole", {c.x, c.y - 1.0f}, false);
+}
+
+Hole* Topology::GetSample() const { return sample ? sample->GetSample() : nullptr; }
+
+void Topology::RemoveSampleTop() {
+    if (sample) sample->RemoveTop();
+}
+
+void Topology::ReleaseSample() {
+    if (!sample) return;
+    sample->ReleaseSample();
+    sample = nullptr;
+}
 
 // ---- Items in the world----------------------------------------
 

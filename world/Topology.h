@@ -315,6 +315,22 @@ public:
     void Unlink(NodeUnit* from, int id);
 
     // ---- Surface: entrances, molehills, path samples -------------------------------------
+    // The molehill path read for the current crossing; null when none is held.
+    std::shared_ptr<class Nest> sample;
+    // Turns the candidate ground node into an entrance with a new molehill and
+    // connector below it, the surface kept walkable past it; gives the molehill,
+    // null when the candidate cannot become one.
+    Molehill* SelectEntranceCandicate(NodeUnit* candidate);
+    // Makes the molehill (1 below) and its connector (2 below) of an entrance.
+    Molehill* AddMolehill(Hole* entrance);
+    // Undoes SelectEntranceCandicate: no molehill or connector is left behind.
+    void UnsetEntranceCandicate(NodeUnit* candidate, Molehill* molehill);
+    // Reads the path template 1 below the molehill's connector, dropping the one held.
+    void ReadSampleMolehillHole(Hole* molehill);
+    // The current path point; null when none is left.
+    Hole* GetSample() const;
+    void RemoveSampleTop();
+    void ReleaseSample();
 
     // ---- Items in the world----------------------------------------
     // Retries the items whose placement failed.
