@@ -8,7 +8,9 @@ void MoleTopology::RemoveHoleAll(Topology*, int, bool) {}
 
 void MoleTopology::SetPopupEnabled(Topology*) {}
 
-void MoleTopology::MonitorHindrance(Topology*) {}
+void MoleTopology::MonitorHindrance(Topology* t) {
+    if (t) t->MonitorHindrance();
+}
 
 Molehill* MoleTopology::SelectEntranceCandicate(Topology*, Topology::NodeUnit* entrance_candicate) {
     if (!entrance_candicate) return nullptr;
