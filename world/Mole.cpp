@@ -271,6 +271,7 @@ void Mole::_Update() {
     SetTargetPredict();
     // While a hindrance's condition panel is open the camera stays on it.
     if (!Hindrance::cond) DisplayManager::FollowCamera({LocalPos().x, LocalPos().y - 1.0f}, false);
+    else if (Hindrance* h = Hindrance::cond->hindrance.get()) DisplayManager::FollowCamera(h->GetCameraPos(), false);
 }
 
 float Mole::GetBaseSpeed() {

@@ -1341,6 +1341,11 @@ bool Topology::Warp(Data::WarpData::Type type) {
     }
     const int a = Data::WarpData::GetArea(type);
     const int node_id = Data::WarpData::GetNodeId(type);
+    engine::Object* marker = warps[static_cast<size_t>(i)].get();
+    if (a == static_cast<int>(Indoor::Area::None) && !marker) {
+        Utils::Warning(std::string("Warp : ") + WarpName(type) + " has no marker");
+        return false;
+    }
     if (a != static_cast<int>(Indoor::Area::None)) {
         // Refused before anything is cleared: an arrival that cannot be reached.
         NodeUnit* arrival = Get(node_id);
@@ -1357,10 +1362,9 @@ bool Topology::Warp(Data::WarpData::Type type) {
     Utils::Warning(std::string("Warp : ") + WarpName(type));
     CleanupHoleAll();
     if (a == static_cast<int>(Indoor::Area::None)) {
-        engine::Object* marker = warps[static_cast<size_t>(i)].get();
         engine::Object* obj = Utils::Load("Prefab/hole_warp", transform());
         Hole* hole = obj ? obj->GetComponent<Hole>() : nullptr;
-        if (!hole || !marker) {
+        if (!hole) {
             Utils::Error(std::string("Warp : no warp hole for ") + WarpName(type));
             if (obj) engine::World::Destroy(obj);
             return false;
