@@ -298,7 +298,10 @@ TEST_F(TownTest, IndoorAreas) {
         for (auto* u : Kind(Type::Indoor))
             if (AreaOf(u) == area) members.push_back(u);
         ASSERT_GE(members.size(), 10u) << a;
-        EXPECT_EQ(t->indoors[static_cast<size_t>(a)].size(), members.size()) << a;
+        // A node a standing hindrance guards joins its area once that opens.
+        const auto open = std::count_if(members.begin(), members.end(),
+                                        [](auto* u) { return u->node && u->node->ChkCond(); });
+        EXPECT_EQ(t->indoors[static_cast<size_t>(a)].size(), static_cast<size_t>(open)) << a;
         // Connected within the area.
         std::set<int> reached;
         std::queue<int> todo;

@@ -1,6 +1,21 @@
 #include "town/Hindrance.h"
 
+#include <algorithm>
+
 #include "core/DataHolder.h"
+#include "core/Manager.h"
+#include "core/TouchEvent.h"
+#include "core/Utils.h"
+#include "engine/Components.h"
+#include "engine/Content.h"
+#include "engine/World.h"
+#include "texts/TextAsset.h"
+#include "town/Obstacles.h"
+#include "ui/Common.h"
+#include "ui/SoundManager.h"
+#include "ui/UI.h"
+#include "world/Mole.h"
+#include "world/Topology.h"
 
 const std::array<int, Hindrance::Count> Hindrance::NeedItemCountT{
     19,  // SleepingCat
@@ -110,8 +125,143 @@ int Hindrance::GetNeedItemCount(Type type) {
     return NeedItemCountT[i];
 }
 
-Hindrance* Hindrance::cond = nullptr;
+std::optional<Hindrance::Cond> Hindrance::cond;
+std::vector<Hindrance::Type> Hindrance::removed_map_hindrances;
+
+void Hindrance::Fields(engine::FieldVisitor& v) {
+    v("hindrance_type", type);
+    v("obstacles", obstacles);
+}
+
+void Hindrance::OnDestroy() {
+    if (cond && (!cond->hindrance || cond->hindrance.get() == this)) cond.reset();
+}
+
+void Hindrance::Init(Data* data) {
+    if (!data) return;
+    for (int i = 0; i < Count; ++i)
+        if (data->map_hindrances[static_cast<size_t>(i)] == 1) MapHindrances.erase(static_cast<Type>(i));
+}
+
+void Hindrance::Init() {
+    circle.reset();
+    within = false;
+    engine::Object* c = transform()->Find("circle");
+    auto* col = c ? c->GetComponent<engine::CircleCollider2D>() : nullptr;
+    if (!col) return;
+    circle = Circle{Manager::ConvLocalPos(col->worldCenter()), col->worldRadius()};
+    col->SetEnabled(false);
+}
+
+void Hindrance::Removed() {
+    if (Obstacles* o = obstacles.get()) {
+        if (Topology* t = Topology::Instance()) t->RemoveOstacles(o);
+        else engine::World::Destroy(o->gameObject());
+        UI::SetMapAttention(type);
+        obstacles = nullptr;
+    }
+    if (cond && cond->hindrance.get() == this) cond.reset();
+    engine::World::Destroy(gameObject());
+}
+
+bool Hindrance::IsOverlap(engine::Vec2 pos) const {
+    return circle && engine::Vec2::Distance(pos, circle->center) <= circle->radius;
+}
+
+Hindrance::Cond::Cond(Hindrance* h, std::function<void()> on_tap) : hindrance(h) {
+    engine::Object* o = Utils::Load("Prefab/cond_hindrance", h->transform());
+    obj = o;
+    if (!o) {
+        Utils::Warning("Hindrance: no condition panel template");
+        return;
+    }
+    bg = Utils::GetComponent<engine::SpriteRenderer>(o, "bg");
+    const int t = static_cast<int>(h->type);
+    if (auto* label = Utils::GetComponent<engine::TextMesh>(o, "name")) {
+        const std::string& text = TextAsset::GetHindranceName(h->type);
+        label->text = text;
+        const Data* d = DataHolder::Get();
+        label->lineSpacing = d && d->settings.lang == Data::Lang::Ja ? 1.1f : 0.8f;
+        name = label;
+        if (auto* b = bg.get()) {
+            const int lines = std::min(Utils::GetCharCount('\n', text), static_cast<int>(SizeHeight.size()) - 1);
+            b->size = {b->size.x, SizeHeight[static_cast<size_t>(lines)]};
+        }
+    }
+    if (auto* label = Utils::GetComponent<engine::TextMesh>(o, "desc")) {
+        label->text = TextAsset::GetWord(TextAsset::Word::NeedItem);
+        desc = label;
+    }
+    if (auto* label = Utils::GetComponent<engine::TextMesh>(o, "num_0")) {
+        label->text = std::to_string(found_item_count ? found_item_count() : 0);
+        num_0 = label;
+    }
+    if (auto* label = Utils::GetComponent<engine::TextMesh>(o, "num_1")) {
+        label->text = std::to_string(t >= 0 && t < Count ? NeedItemCountT[static_cast<size_t>(t)] : 0);
+        num_1 = label;
+    }
+    if (auto* te = o->GetComponent<TouchEvent>()) {
+        te->ClickUp.AddListener(std::move(on_tap));
+        touch = te;
+    }
+}
+
+void Hindrance::Cond::RemoveCond() {
+    if (Hindrance* h = hindrance.get()) h->RemoveCond();
+    else Hindrance::cond.reset();
+}
+
+void Hindrance::ShowCond(bool touched_popup) {
+    if (cond || Common::Message::IsOpen() || Common::Message::reserved) return;
+    Mole* ml = Mole::instance;
+    if (!touched_popup && (within || !ml || !ml->HasPoint())) return;
+    engine::Handle<Hindrance> self(this);
+    cond.emplace(this, [self] {
+        if (self) self->RemoveCond();
+    });
+    if (engine::Object* o = cond->obj.get()) {
+        const int t = static_cast<int>(type);
+        const engine::Vec2 p = t >= 0 && t < Count ? CondPos[static_cast<size_t>(t)] : engine::Vec2{};
+        o->SetLocalPosition({p.x, p.y, o->localPosition().z});
+        o->SetLocalScale({0.0f, 0.0f, 1.0f});
+        scale_in_ = StartCoroutine(Utils::Scalling(o, 0.0f, 1.0f, 0.02f, 0.1f, nullptr));
+    }
+    Mole::Pause();
+    if (ml) ml->running = false;
+    SoundManager::PlaySe(SoundManager::SeType::Msg_0);
+    within = true;
+}
 
 void Hindrance::RemoveCond() {
-    if (cond == this) cond = nullptr;
+    if (!cond) return;
+    Mole::Resume();
+    if (Data* d = DataHolder::Get()) d->ChkHindrance(type);
+    UI::SetMapAttention(type);
+    if (Mole* ml = Mole::instance) ml->running = true;
+    SoundManager::PlaySe(SoundManager::SeType::Click_0);
+    StopAllCoroutines();
+    scale_in_ = {};
+    if (engine::Object* o = cond->obj.get()) engine::World::Destroy(o);
+    cond.reset();
 }
+
+engine::Vec2 Hindrance::GetCameraPos() const {
+    const int t = static_cast<int>(type);
+    const engine::Vec2 off = t >= 0 && t < Count ? CameraOffset[static_cast<size_t>(t)] : engine::Vec2{};
+    const engine::Vec3 p = transform()->localPosition();
+    return {p.x + off.x, p.y + off.y};
+}
+
+void Hindrance::ReleaseMapHindrance(engine::Vec2 pos) {
+    removed_map_hindrances.clear();
+    if (MapHindrances.empty()) return;
+    for (const auto& [kind, rect] : MapHindrances)
+        if (ChkCond(kind) && rect.OverlapPoint(pos.x, pos.y)) removed_map_hindrances.push_back(kind);
+    Data* d = DataHolder::Get();
+    for (Type kind : removed_map_hindrances) {
+        if (d) d->SetMapHindrance(kind);
+        MapHindrances.erase(kind);
+    }
+}
+
+MOLE_COMPONENT(Hindrance);

@@ -1,15 +1,30 @@
 #pragma once
 // Hindrances close parts of the world until enough different items have been found.
-// (Kinds, fixed per-kind tables and the open test for now; the scene object comes later.)
+// A hindrance is a scene object: its kind, an optional obstacle shape that blocks
+// digging while it stands and an optional trigger circle (child "circle") that
+// shows its condition panel when the digging mole's beak arrives in it.
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
+#include <vector>
 
+#include "core/Updater.h"
+#include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/Routine.h"
 #include "world/Territory.h"
 
-class Hindrance {
+class Data;
+class Obstacles;
+class TouchEvent;
+namespace engine {
+class SpriteRenderer;
+class TextMesh;
+}  // namespace engine
+
+class Hindrance : public Updater {
 public:
     enum class Type : int32_t {
         None = -1,
@@ -59,10 +74,60 @@ public:
     // False for a value outside the table.
     static bool ChkCond(Type type);
 
-    // The hindrance whose condition panel is open, or none.
-    static Hindrance* cond;
-    // Closes the open condition panel; nothing when none is open.
-    void RemoveCond();
     // Items needed to open a kind; 0 for a value outside the table.
     static int GetNeedItemCount(Type type);
+
+    // The condition panel: a copy of "Prefab/cond_hindrance" under its hindrance.
+    class Cond {
+    public:
+        static constexpr std::array<float, 3> SizeHeight{3.4f, 4.0f, 4.6f};
+        engine::Handle<engine::Object> obj;
+        engine::Handle<Hindrance> hindrance;
+        engine::Handle<engine::TextMesh> name, desc, num_0, num_1;
+        engine::Handle<engine::SpriteRenderer> bg;
+        engine::Handle<TouchEvent> touch;
+        Cond(Hindrance* h, std::function<void()> on_tap);
+        // Closes the panel through its hindrance.
+        void RemoveCond();
+    };
+
+    struct Circle {
+        engine::Vec2 center;
+        float radius = 0.0f;
+    };
+
+    // ---- Scene fields ("hindrance_type", "obstacles") -----------------------
+    Type type = Type::None;
+    engine::Handle<Obstacles> obstacles;
+    // The trigger circle in the Manager's local space; none without a child "circle".
+    std::optional<Circle> circle;
+    bool within = false;
+
+    // The open panel, if any; at most one at a time.
+    static std::optional<Cond> cond;
+    // Kinds released by the last ReleaseMapHindrance pass.
+    static std::vector<Type> removed_map_hindrances;
+
+    void Fields(engine::FieldVisitor& v) override;
+    void OnDestroy() override;
+
+    // Drops from MapHindrances the rectangles the state flags released.
+    static void Init(Data* data);
+    // Set-up of a standing hindrance: the trigger circle from its child "circle"
+    // (whose collider is switched off).
+    void Init();
+    // Drops the obstacle shape through the tunnel world and destroys the object.
+    void Removed();
+    bool IsOverlap(engine::Vec2 pos) const;
+    void OutOfRange() { within = false; }
+    // Opens the condition panel (a popup tap passes true).
+    void ShowCond(bool touched_popup);
+    // Closes the open condition panel; nothing when none is open.
+    void RemoveCond();
+    engine::Vec2 GetCameraPos() const;
+    // Flags released every map rectangle that contains pos and whose kind is open.
+    static void ReleaseMapHindrance(engine::Vec2 pos);
+
+private:
+    engine::RoutineId scale_in_{};
 };

@@ -16,6 +16,8 @@
 #include "ui/DisplayManager.h"
 #include "ui/ErrorMsg.h"
 #include "ui/UI.h"
+#include "ui/UIItemGet.h"
+#include "ui/UIMap.h"
 #include "ui/UISleeping.h"
 #include "ui/UIStomach.h"
 #include "ui/Sound.h"
@@ -269,6 +271,7 @@ void Mole::_Update() {
     SetTargetPredict();
     // While a hindrance's condition panel is open the camera stays on it.
     if (!Hindrance::cond) DisplayManager::FollowCamera({LocalPos().x, LocalPos().y - 1.0f}, false);
+    else if (Hindrance* h = Hindrance::cond->hindrance.get()) DisplayManager::FollowCamera(h->GetCameraPos(), false);
 }
 
 float Mole::GetBaseSpeed() {
@@ -997,6 +1000,7 @@ bool Mole::OnDigging() {
         dn->Digging(topology ? topology->LocalPos(this) : LocalPos());
     } else {
         MoleTopology::MonitorHindrance(topology.get());
+        Hindrance::ReleaseMapHindrance(dn->MPos());
         SetScale(Node::Angle(node.get(), dn), dn, nullptr);
         OnCompletedDigging();
         SetNode(dn);
@@ -1872,5 +1876,118 @@ bool Mole::IsAvailableRemoveNodeForce(const Topology::NodeUnit* unit) {
 // ---- Findings: items and bonuses ----------------------------------------------------------------
 
 // ---- Findings: warps, map cells, districts, the road ----------------------------------------------
+
+namespace {
+Data::Area::Type CurrentArea(const Data* d) {
+    return d && d->current_area >= 0 ? static_cast<Data::Area::Type>(d->current_area) : Data::Area::Type::SeasideTown;
+}
+constexpr engine::Vec2 MessagePos{0.0f, -2.5f};
+}  // namespace
+
+bool Mole::ChkOverlay() {
+    return UIItemGet::Exist() || Common::Method::ExistMsg() || Common::IrisOut::Exist() || UISleeping::IsActive();
+}
+
+void Mole::FindWarp() {
+    if (ChkOverlay() || !topology || !data) return;
+    const Data::WarpData::Type kind = topology->ContactWarp();
+    if (kind == Data::WarpData::Type::None) return;
+    Pause();
+    engine::Handle<Mole> self(this);
+    Common::Message::Show(TextAsset::GetMsg(TextAsset::Msg::FindWarp), MessagePos, [self, kind] {
+        if (!self) return;
+        if (self->data) self->data->SetWarp(CurrentArea(self->data), kind);
+        Resume();
+    });
+}
+
+void Mole::SetMap() {
+    SetMap(LocalPos());
+    if (MoleParts* beak = Parts(PT::Beak)) SetMap(beak->Mpos());
+    if (MoleParts* hip = Parts(PT::Hip)) SetMap(hip->Mpos());
+}
+
+void Mole::SetMap(engine::Vec2 pos) {
+    if (!data) return;
+    const Data::Area::Type a = CurrentArea(data);
+    const int ai = static_cast<int>(a);
+    if (ai < 0 || ai >= static_cast<int>(data->areas.size())) return;
+    int x = 0, y = 0;
+    Topology::GetHash(pos, x, y);
+    const auto& rows = data->areas[static_cast<size_t>(ai)].map_data;
+    if (y < 0 || y >= static_cast<int>(rows.size())) return;
+    const auto& row = rows[static_cast<size_t>(y)].completed;
+    if (x < 0 || x >= static_cast<int>(row.size())) return;
+    if (row[static_cast<size_t>(x)] != 1) data->SetMap(a, x, y, false);
+}
+
+void Mole::SetInvasion() {
+    if (!data) return;
+    const Territory::Group g = Territory::IsInvasion(LocalPos());
+    if (g != Territory::Group::None) data->SetInvation(CurrentArea(data), g);
+}
+
+void Mole::AttentionRoad() {
+    if (!data || data->IsAcheved(Data::Key::AttentionRoad)) return;
+    Hole* n = node.get();
+    if (!n || n->id != Data::NodeData::AttentionRoadId) return;
+    if (Common::Method::ExistMsg() || UISleeping::IsActive()) return;
+    Common::MessageCar::Show();
+    ForceStop();
+    SetStay(1, 2);
+}
+
+void Mole::HelpNearestNode() {
+    if (!data || !data->IsAcheved(Data::Key::GetOpeningAcorn) || data->IsAcheved(Data::Key::NearestNode)) return;
+    if (ChkOverlay() || data->status.stomach <= 0) return;
+    if (mode != Mode::Exploring || !route || route->nodes.empty()) return;
+    Pause();
+    Common::Message::Show(TextAsset::GetMsg(TextAsset::Msg::NearestNode), MessagePos, [] {
+        Common::Method::SetAchieved(Data::Key::NearestNode);
+        Resume();
+    });
+}
+
+void Mole::UnlockMap() {
+    if (!data || state == State::Digging || data->IsAcheved(Data::Key::GetMap) ||
+        !data->IsAcheved(Data::Key::GetFirstItem))
+        return;
+    if (ChkOverlay() || UIMap::CompletedPer() < 0.005f) return;
+    Pause();
+    Common::Message::Show(TextAsset::GetMsg(TextAsset::Msg::GetMap), MessagePos, [] {
+        UI::SetGuideMap();
+        Resume();
+    });
+}
+
+void Mole::CrashCar() {
+    if (crash) return;
+    ForceStop();
+    SetStay(2, 2);
+    for (PT t : {PT::Root, PT::Leg_L, PT::Leg_R})
+        if (MoleParts* p = Parts(t)) p->Pause();
+    Play(PT::Arm_L, MT::Eating, 1.0f, 0.0f);
+    Play(PT::Arm_R, MT::Eating, 1.0f, 0.5f);
+    Play(PT::Face, MT::Eating, 1.0f, 0.0f);
+    Play(PT::Eye, MT::Eating, 1.0f, 0.0f);
+    Play(PT::Hip, MT::Move, 1.0f, 0.0f);
+    if (engine::Object* c = contents.get()) {
+        if (engine::Object* sweat = Utils::Load("Prefab/effect_sweat", c)) {
+            engine::Vec3 s = sweat->localScale();
+            sweat->SetLocalScale({-c->localScale().y, s.y, s.z});
+        }
+    }
+    crash = true;
+    engine::Handle<Mole> self(this);
+    StartCoroutine(Utils::Delay(1.0f, [self] {
+        if (self) self->crash = false;
+    }));
+    if (data) {
+        const int loss = data->status.stomach > 10 ? 10 : 1;
+        if (UIStomach* gauge = UI::GetStomach()) gauge->SetStomach(data->status.stomach, -loss);
+        data->DelStomach(loss);
+    }
+    if (Sound* voice = sounds[0].get()) voice->Play(SoundManager::SeType::Mole_0, false);
+}
 
 MOLE_COMPONENT(Mole);

@@ -165,12 +165,19 @@ public:
     void HelpParameterOrBonus() {}
 
     // ---- Findings: warps, map cells, districts, the road -------------------------------------
-    void FindWarp() {}
-    void SetMap() {}
-    void SetInvasion() {}
-    void AttentionRoad() {}
-    void HelpNearestNode() {}
-    void UnlockMap() {}
+    // Each reaction waits while an overlay is up; it is not queued.
+    void FindWarp();
+    // Marks the map cells of the mole, its beak and its hip.
+    void SetMap();
+    void SetMap(engine::Vec2 pos);
+    void SetInvasion();
+    void AttentionRoad();
+    void HelpNearestNode();
+    void UnlockMap();
+    // A road car caught the mole: 2 s of standing, stomach 10 (1 at 10 or less).
+    void CrashCar();
+    // The item screen, a message, the iris or the sleeping screen is up.
+    static bool ChkOverlay();
 
     // ---- Acorns --------------------------------------------------------------------
     void FindAcorn() {}

@@ -8,7 +8,9 @@ void MoleTopology::RemoveHoleAll(Topology* t, int node_id, bool first_time) {
 
 void MoleTopology::SetPopupEnabled(Topology*) {}
 
-void MoleTopology::MonitorHindrance(Topology*) {}
+void MoleTopology::MonitorHindrance(Topology* t) {
+    if (t) t->MonitorHindrance();
+}
 
 Molehill* MoleTopology::SelectEntranceCandicate(Topology* t, Topology::NodeUnit* entrance_candicate) {
     return t ? t->SelectEntranceCandicate(entrance_candicate) : nullptr;

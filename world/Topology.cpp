@@ -16,6 +16,7 @@
 #include "engine/World.h"
 #include "town/Bonus.h"
 #include "town/Car.h"
+#include "town/Hindrance.h"
 #include "town/Human.h"
 #include "town/Obstacles.h"
 #include "town/Train.h"
@@ -125,6 +126,8 @@ void Topology::Init(Data* d, Mole* ml, engine::Object* manager_object) {
             obstacles.emplace_back(o);
         }
     }
+
+    InitHindrance();
 
     // Warp markers: shown while not found; Home only once another warp is.
     warps.clear();
@@ -1882,6 +1885,159 @@ void Topology::ReleaseSample() {
 void Topology::SetLostItems() {}
 
 // ---- Warps, hindrances, map cells and districts------------------------------
+
+namespace {
+const char* WarpName(Data::WarpData::Type t) {
+    static constexpr std::array<const char*, Data::WarpData::Count> names{
+        "Home", "Neighbor", "Forest", "UndergroundParking", "Park", "Store",
+        "Sea", "Sewer", "SubwayHome", "Subway", "SubwayLower"};
+    const int i = static_cast<int>(t);
+    return i >= 0 && i < Data::WarpData::Count ? names[static_cast<size_t>(i)] : "None";
+}
+}  // namespace
+
+void Topology::InitHindrance() {
+    Hindrance::Init(data);
+    hindrances.clear();
+    engine::Object* holder = manager_obj ? manager_obj->Find("Hindrance") : nullptr;
+    if (!holder) holder = transform()->Find("Hindrance");
+    std::vector<Hindrance*> found;
+    Utils::SetList<Hindrance>(holder, found);
+    for (Hindrance* h : found) hindrances.emplace_back(h);
+    for (size_t i = hindrances.size(); i-- > 0;) {
+        Hindrance* h = hindrances[i].get();
+        if (Hindrance::ChkCond(h->type)) {
+            h->Removed();
+            hindrances.erase(hindrances.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        h->Init();
+        // A standing hindrance's shape blocks digging like the other obstacles.
+        Obstacles* o = h->obstacles.get();
+        if (o && std::none_of(obstacles.begin(), obstacles.end(), [o](const auto& e) { return e.get() == o; })) {
+            o->Init();
+            obstacles.emplace_back(o);
+        }
+    }
+}
+
+Data::WarpData::Type Topology::ContactWarp() {
+    Mole* ml = GetMole();
+    if (!ml) return Data::WarpData::Type::None;
+    const engine::Vec2 here = LocalPos(ml);
+    for (int i = 0; i < static_cast<int>(warps.size()) && i < WarpCount; ++i) {
+        engine::Object* w = warps[static_cast<size_t>(i)].get();
+        if (!w || !w->activeSelf()) continue;
+        if (engine::Vec2::Distance(here, LocalPos(w)) >= 1.5f) continue;
+        const auto type = static_cast<Data::WarpData::Type>(i);
+        Utils::Warning(std::string("find warp : ") + WarpName(type));
+        w->SetActive(false);
+        if (i != 0 && area_data && area_data->warp.achieved[0] != 1 && warps[0]) warps[0]->SetActive(true);
+        return type;
+    }
+    return Data::WarpData::Type::None;
+}
+
+bool Topology::Warp(Data::WarpData::Type type) {
+    const int i = static_cast<int>(type);
+    Mole* ml = GetMole();
+    if (i < 0 || i >= WarpCount || i >= static_cast<int>(warps.size()) || !ml || !data) {
+        Utils::Warning("Warp : no warp place " + Num(i));
+        return false;
+    }
+    const int a = Data::WarpData::GetArea(type);
+    const int node_id = Data::WarpData::GetNodeId(type);
+    engine::Object* marker = warps[static_cast<size_t>(i)].get();
+    if (a == static_cast<int>(Indoor::Area::None) && !marker) {
+        Utils::Warning(std::string("Warp : ") + WarpName(type) + " has no marker");
+        return false;
+    }
+    if (a != static_cast<int>(Indoor::Area::None)) {
+        // Refused before anything is cleared: an arrival that cannot be reached.
+        NodeUnit* arrival = Get(node_id);
+        auto* indoor = arrival ? dynamic_cast<Indoor*>(arrival->node.get()) : nullptr;
+        if (!indoor || static_cast<int>(indoor->area) != a) {
+            Utils::Warning(std::string("Warp : ") + WarpName(type) + " has no arrival node " + Num(node_id));
+            return false;
+        }
+        if (!indoor_warp_popup || !indoor_warp_popup(static_cast<Indoor::Area>(a), false)) {
+            Utils::Warning(std::string("Warp : ") + WarpName(type) + " has no entrance popup");
+            return false;
+        }
+    }
+    Utils::Warning(std::string("Warp : ") + WarpName(type));
+    CleanupHoleAll();
+    if (a == static_cast<int>(Indoor::Area::None)) {
+        engine::Object* obj = Utils::Load("Prefab/hole_warp", transform());
+        Hole* hole = obj ? obj->GetComponent<Hole>() : nullptr;
+        if (!hole) {
+            Utils::Error(std::string("Warp : no warp hole for ") + WarpName(type));
+            if (obj) engine::World::Destroy(obj);
+            return false;
+        }
+        const int id = data->UseId(area);
+        hole->Clear();
+        if (HoleHolder) hole->transform()->SetParent(HoleHolder.get(), false);
+        hole->SetType(Type::Passage);
+        hole->id = id;
+        const engine::Vec2 p = LocalPos(marker);
+        hole->transform()->SetLocalPosition({Utils::Ceil3rd(p.x), Utils::Ceil3rd(p.y), 0.0f});
+        SetNodeName(hole, Type::Passage);
+        hole->Init(data, this);
+        ++hole_count;
+        AddNode(hole);
+        AddHole(Share(Get(id)));
+        ml->Cleanup(id);
+    } else {
+        indoor_warp_popup(static_cast<Indoor::Area>(a), true);
+        ml->Cleanup(node_id);
+    }
+    return true;
+}
+
+void Topology::SetHindrance() {
+    for (size_t i = hindrances.size(); i-- > 0;) {
+        Hindrance* h = hindrances[i].get();
+        if (!h) {
+            hindrances.erase(hindrances.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        if (!Hindrance::ChkCond(h->type)) continue;
+        const Hindrance::Type kind = h->type;
+        h->Removed();
+        hindrances.erase(hindrances.begin() + static_cast<std::ptrdiff_t>(i));
+        for (auto& [id, unit] : nodes) {
+            Hole* obj = unit->node.get();
+            if (auto* g = dynamic_cast<Ground*>(obj)) {
+                if (g->cond != kind || !g->CanFreeStop()) continue;
+                data->SetNodeFreeStop(area, id, true);
+                AddFreeStopNode(unit);
+            } else if (auto* in = dynamic_cast<Indoor*>(obj)) {
+                if (in->cond == kind) AddIndoorNode(in->area, unit);
+            }
+        }
+        ClearRoute();
+    }
+}
+
+void Topology::MonitorHindrance() {
+    Mole* ml = GetMole();
+    if (!ml) return;
+    MoleParts* beak = ml->Parts(MoleParts::Type::Beak);
+    const engine::Vec2 pos = beak ? beak->Mpos() : LocalPos(ml);
+    for (auto& handle : hindrances) {
+        Hindrance* h = handle.get();
+        if (!h) continue;
+        if (h->IsOverlap(pos)) h->ShowCond(false);
+        else h->OutOfRange();
+    }
+}
+
+void Topology::RemoveOstacles(Obstacles* p) {
+    if (!p) return;
+    std::erase_if(obstacles, [p](const auto& e) { return !e || e.get() == p; });
+    engine::World::Destroy(p->gameObject());
+}
 
 // ---- Entrance popups and indoor areas --------------------------------------------------------
 

@@ -7,6 +7,7 @@
 // tunnel world's own local space coincides.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -30,6 +31,7 @@ class Mole;
 class Train;
 class Hole;
 class Ground;
+class Hindrance;
 class Obstacles;
 class Territory;
 class TouchEvent;
@@ -337,6 +339,24 @@ public:
     void SetLostItems();
 
     // ---- Warps, hindrances, map cells and districts------------------------------
+    // The hindrances still closed, in scene order.
+    std::vector<engine::Handle<Hindrance>> hindrances;
+    // Whether an indoor area has an entrance popup; with `open`, its first popup
+    // also opens the area's emergency holes. Set by the popups; none refuses
+    // every indoor warp.
+    std::function<bool(Indoor::Area area, bool open)> indoor_warp_popup;
+    // Set-up: the Manager's (else the tunnel world's) child "Hindrance"; the open
+    // ones are removed, the others set up. Their shapes join `obstacles`.
+    void InitHindrance();
+    // The warp marker the mole touches (hidden at once), or None.
+    Data::WarpData::Type ContactWarp();
+    // Clears the tunnels and puts the mole on the warp place; false when refused.
+    bool Warp(Data::WarpData::Type type);
+    // Opens every hindrance whose condition now holds, with the spots it guarded.
+    void SetHindrance();
+    // The condition panel of the hindrance whose circle holds the mole's beak.
+    void MonitorHindrance();
+    void RemoveOstacles(Obstacles* p);
 
     // ---- Entrance popups and indoor areas --------------------------------------------------
 
