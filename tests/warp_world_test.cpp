@@ -59,17 +59,20 @@ TEST_F(WarpWorld, WalkingMarksCellsDistrictsAndWarps) {
 
 TEST_F(WarpWorld, WarpAboveGroundPutsTheMoleOnANewHoleAtTheMarker) {
     BootTunnel({{10.0f, -5.0f}, {11.0f, -5.0f}});
-    const size_t holes = topo->holes.size();
+    const std::vector<int> old{tunnel[0]->id, tunnel[1]->id};
     ASSERT_TRUE(topo->Warp(W::Forest));
     Hole* n = mole->node.get();
     ASSERT_NE(n, nullptr);
     EXPECT_EQ(n->type, Node::Type::Passage);
-    EXPECT_NE(n->id, tunnel.back()->id);
+    EXPECT_NE(n->id, old.back());
     const V marker = topo->warps[static_cast<size_t>(W::Forest)]->localPosition().xy();
     EXPECT_EQ(topo->GetNodePos(n->id), marker);
     EXPECT_LT(V::Distance(Pos(), marker), 0.01f);
     EXPECT_TRUE(topo->holes.Find(n->id));
-    EXPECT_EQ(topo->holes.size(), holes + 1);
+    // The old tunnels are cleared; the new hole is the only dug node, and counted.
+    EXPECT_EQ(topo->holes.size(), 1u);
+    EXPECT_EQ(topo->hole_count, 1);
+    for (int id : old) EXPECT_EQ(topo->Get(id), nullptr) << id;
     EXPECT_TRUE(data->areas[0].nodes.count(n->id));
 }
 
