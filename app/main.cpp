@@ -215,6 +215,8 @@ int main(int argc, char** argv) {
         if (frames_given) std::printf("%s\n", summary.dump(2).c_str());
         return 0;
     }
+#else
+    (void)seed_given;
 #endif
     if (win_w > 0) engine::Input::SetScreenSize(win_w, win_h);
     if (!BootGame(opt, err)) {
