@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "core/DataHolder.h"
 #include "core/Manager.h"
 #include "engine/Content.h"
 #include "engine/Log.h"
@@ -298,10 +299,13 @@ const Item::Meta* Item::Find(Type type) {
     return it == MetaMap.end() ? nullptr : &it->second;
 }
 
+Data* Item::State() { return data ? data : DataHolder::Get(); }
+
 Territory::Type Item::StoredTerritory(Type type) {
     const int i = static_cast<int>(type);
-    if (data == nullptr || i < 0 || i >= Data::ItemCount) return Territory::Type::None;
-    return data->items[static_cast<size_t>(i)].territory_type;
+    Data* d = State();
+    if (d == nullptr || i < 0 || i >= Data::ItemCount) return Territory::Type::None;
+    return d->items[static_cast<size_t>(i)].territory_type;
 }
 
 Data::Area::Type Item::GetArea(Type type) {
@@ -360,7 +364,8 @@ bool Item::ChkCond(Type type) {
     const Meta* meta = Find(type);
     if (meta == nullptr) return false;
     if (meta->cond_key == Data::Key::None) return true;
-    return data != nullptr && data->IsAcheved(meta->cond_key);
+    Data* d = State();
+    return d != nullptr && d->IsAcheved(meta->cond_key);
 }
 
 bool Item::HasCond(Data::Key key) {

@@ -267,5 +267,7 @@ public:
 private:
     void UpdateCursor();
     static const Meta* Find(Type type);
+    // The state kept by Init, else the state holder's.
+    static Data* State();
     static Territory::Type StoredTerritory(Type type);
 };
