@@ -13,7 +13,12 @@ protected:
             Item::SetTerritory(static_cast<Item::Type>(i), Territory::Type::None);
         Item::RandomTerritories.clear();
         Item::current = Item::Type::None;
+        DropBonusPool();
         DigTest::TearDown();
+    }
+    // The nodes' shared bonus pool outlives a test's world; its parked objects do not.
+    static void DropBonusPool() {
+        if (Node::pool_bonus) *Node::pool_bonus = Pool();
     }
     // Sets the flags and boots again on the same save.
     void RebootWith(std::initializer_list<Data::Key> keys) {
