@@ -160,3 +160,28 @@ TEST_F(ItemsTest, ContactWaitsForTheEndOfACrossingErrand) {
         ResetGameForTests();
     }
 }
+
+TEST_F(ItemsTest, TapNearAnItemGoesForItOrForTheTunnelBesideIt) {
+    struct Case {
+        const char* name;
+        engine::Vec2 item, tap;
+        bool by_node;
+    };
+    const Case cases[] = {
+        {"open soil", {18.0f, -12.0f}, {17.0f, -11.0f}, false},
+        {"a dug node beside the tap", {13.0f, -9.0f}, {10.5f, -8.5f}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BootTunnel({{10.0f, -8.0f}, {11.0f, -8.0f}, {12.0f, -8.0f}});
+        Put(I::Marble_0, c.item);
+        EXPECT_TRUE(topo->OnTouchItem(c.tap));
+        EXPECT_EQ(mole->explore.purpose == Explore::Purpose::Item, !c.by_node);
+        EXPECT_EQ(Item::current, c.by_node ? I::None : I::Marble_0);
+        if (c.by_node) {
+            EXPECT_EQ(mole->route->end, tunnel[0]->id);
+        }
+        EXPECT_FALSE(topo->OnTouchItem(c.item + engine::Vec2{3.0f, 0.0f}));
+        ResetGameForTests();
+    }
+}

@@ -711,7 +711,7 @@ void Mole::TargetItem(Item::Type type, engine::Vec2 pos) {
         SetPoint(true, pos);
         SetSituation(TextAsset::Situation::SelectDigNode, id);
         called_pos = {};
-        Utils::Warning("Find item : " + Num(static_cast<int>(type)) + " " + Num(explore.start_node_id));
+        Utils::Warning(std::string("Find item : ") + Item::TypeName(type) + " " + Num(explore.start_node_id));
     } else {
         Utils::Warning("孤立ノード: " + Num(id));
         MoleTopology::RemoveHoleAll(topology.get(), id, true);
