@@ -437,9 +437,8 @@ void Item::SetAlpha(float a) {
 }
 
 void Item::OnCompleted() {
-    const Type found = current;
+    UI::ShowItemEvent(current);
     current = Type::None;
-    UI::ShowItemEvent(found);
 }
 
 void Item::_Update() {
