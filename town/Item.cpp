@@ -3,8 +3,16 @@
 #include <algorithm>
 #include <iterator>
 
+#include "core/DataHolder.h"
+#include "core/Manager.h"
+#include "engine/Content.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "ui/DisplayManager.h"
+#include "ui/UI.h"
+#include "world/Mole.h"
 
 static_assert(Item::Count == Data::ItemCount);
 
@@ -28,6 +36,29 @@ const char* KeyName(Data::Key key) {
     if (i < 0 || i >= static_cast<int>(Data::Key::Max)) return "None";
     return names[i];
 }
+
+constexpr const char* TypeNames[] = {
+    "Candy_0", "BottleLid_0", "Marble_0", "Pencil_0", "Bandaid", "Eraser_0", "Cap_0", "Scarf_0",
+    "Screw_0", "Bolt_0", "Stone_0", "Key_0", "Nuts_0", "BellyBand_0", "Book_0", "Spring",
+    "DuckDoll", "HeadBand_0", "Cup_0", "Patch_0", "Spoon_0", "Fork_0", "ChefsHat", "Gloves",
+    "Battery", "SoftToy", "Mouse", "Keyboard", "Ruler", "EarPhones", "EyeDrops", "Chain",
+    "CompactDisc", "Scissors", "RemoteController", "Gamepad", "Dice", "Dumbbell", "Zipper",
+    "GolfBall", "TennisBall", "SoccerBall", "BaseBall", "TrafficCone", "Zippo", "PineCone",
+    "Coin", "Apple", "Orange", "Banana", "Tomato", "Cucumber", "Bottle", "Chopsticks", "Bowl",
+    "CuttingBoard", "Papper", "Dish", "Milk", "Kettle", "Pan", "Vase", "Toothbrush", "Comb",
+    "Block", "MiniCar", "Robot", "Ring", "SringShot", "ClothesButton", "ChristmasTree", "Chess",
+    "SpinningTop", "Harmonica", "PocketWatch", "PlayingCards", "KeyHolder", "Geta",
+    "PigletDoll", "Gramophone", "Garnet", "Amethyst", "Aquamarine", "Diamond", "Emerald",
+    "Pearl", "Ruby", "Peridot", "Sapphire", "Opal", "Topaz", "Turquoise", "Silver", "Gold",
+    "Platinum", "Ladybug", "Wings", "BeeWings", "SuitOrange", "SuitBlue", "SuitPurple",
+    "SuitRainbow", "SuitStripe", "Backpack", "Sword", "FlowerBag", "ClamBag", "Spikes",
+    "TurtleShell", "Crown", "FlowerCrown", "HeadPhone", "CatEar", "RabbitEar", "TopHat",
+    "StrawHat", "Horn", "SheepHorn", "Glasses", "FoxEar", "Crest", "SunGlasses", "ReindeerHorn",
+    "Misanga", "PrayerBeads", "ChainAmulet", "CatPatch", "FlowerBrooch", "ThunderPatch",
+    "LongNail", "GoldBracelet", "SpikyBracelet", "PotHolder", "BoxingGloves", "GoldClock",
+    "GoldHelmet", "GoldSuit",
+};
+static_assert(std::size(TypeNames) == static_cast<size_t>(Item::Count));
 
 }  // namespace
 
@@ -268,10 +299,13 @@ const Item::Meta* Item::Find(Type type) {
     return it == MetaMap.end() ? nullptr : &it->second;
 }
 
+Data* Item::State() { return data ? data : DataHolder::Get(); }
+
 Territory::Type Item::StoredTerritory(Type type) {
     const int i = static_cast<int>(type);
-    if (data == nullptr || i < 0 || i >= Data::ItemCount) return Territory::Type::None;
-    return data->items[static_cast<size_t>(i)].territory_type;
+    Data* d = State();
+    if (d == nullptr || i < 0 || i >= Data::ItemCount) return Territory::Type::None;
+    return d->items[static_cast<size_t>(i)].territory_type;
 }
 
 Data::Area::Type Item::GetArea(Type type) {
@@ -330,7 +364,8 @@ bool Item::ChkCond(Type type) {
     const Meta* meta = Find(type);
     if (meta == nullptr) return false;
     if (meta->cond_key == Data::Key::None) return true;
-    return data != nullptr && data->IsAcheved(meta->cond_key);
+    Data* d = State();
+    return d != nullptr && d->IsAcheved(meta->cond_key);
 }
 
 bool Item::HasCond(Data::Key key) {
@@ -338,3 +373,109 @@ bool Item::HasCond(Data::Key key) {
     return std::any_of(MetaMap.begin(), MetaMap.end(),
                        [key](const auto& row) { return row.second.cond_key == key; });
 }
+
+const char* Item::TypeName(Type type) {
+    const int i = static_cast<int>(type);
+    if (i < 0 || i >= Count) return "None";
+    return TypeNames[i];
+}
+
+// ---- The capsule in the soil ----------------------------------------------------
+
+void Item::Fields(engine::FieldVisitor& v) {
+    v("quetion_sr", quetion_sr);
+    v("cupsule_L", cupsule_L);
+    v("cupsule_R", cupsule_R);
+}
+
+Item* Item::Create(Type type, engine::Vec2 pos, engine::Object* parent) {
+    engine::Object* obj = Utils::Load("Prefab/item", parent);
+    Item* item = obj ? obj->GetComponent<Item>() : nullptr;
+    if (!item) {
+        Utils::Error("Item::Create: no item template for " + std::string(TypeName(type)));
+        if (obj) engine::World::Destroy(obj);
+        return nullptr;
+    }
+    item->type = type;
+    obj->name = std::string("item_") + TypeName(type);
+    Utils::SetPosition(obj, pos);
+    item->circle = Utils::Circle(pos, Radius);
+    item->guard_time = -1.0f;
+    if (type == Type::Candy_0) {
+        engine::Object* holder = Manager::instance ? Manager::instance->transform() : parent;
+        if (engine::Object* c = Utils::Load("Prefab/item_cursor", holder)) {
+            item->cursor = c;
+            item->cursor_shadow = c->Find("sr/shadow");
+            c->SetActive(false);
+        }
+        Manager::AddUpdate(item);
+    }
+    return item;
+}
+
+void Item::Dispose() {
+    if (type == Type::Candy_0) {
+        if (engine::Object* c = cursor.get()) engine::World::Destroy(c);
+        cursor = nullptr;
+        cursor_shadow = nullptr;
+    }
+    // Candy_0 is registered for its whole life, any other kind while guarded.
+    if (type == Type::Candy_0 || IsDisabled()) Manager::RemoveUpdate(this);
+    engine::World::Destroy(gameObject());
+}
+
+void Item::Disabled() {
+    const bool registered = type == Type::Candy_0 || IsDisabled();
+    guard_time = 0.0f;
+    SetAlpha(0.4f);
+    if (!registered) Manager::AddUpdate(this);
+}
+
+void Item::SetAlpha(float a) {
+    for (auto* h : {&quetion_sr, &cupsule_L, &cupsule_R})
+        if (engine::SpriteRenderer* sr = h->get()) sr->color = Utils::Alpha(sr->color, a);
+}
+
+void Item::OnCompleted() {
+    UI::ShowItemEvent(current);
+    current = Type::None;
+}
+
+void Item::_Update() {
+    if (cursor) UpdateCursor();
+    if (guard_time >= 0.0f) {
+        guard_time += engine::Time::deltaTime();
+        if (guard_time >= GuardExpireTime) {
+            guard_time = -1.0f;
+            SetAlpha(1.0f);
+            // The first item keeps its arrow going.
+            if (type != Type::Candy_0) Manager::RemoveUpdate(this);
+        }
+    }
+}
+
+void Item::UpdateCursor() {
+    engine::Object* c = cursor.get();
+    if (DisplayManager::IsFit(gameObject(), 10.0f, 10.0f)) {
+        if (c->activeSelf()) c->SetActive(false);
+        return;
+    }
+    if (!c->activeSelf()) c->SetActive(true);
+    Mole* mole = Manager::instance ? Manager::instance->mole.get() : nullptr;
+    if (!mole) return;
+    const engine::Vec3 from = mole->transform()->localPosition();
+    const float angle = Utils::GetAngle(from, transform()->localPosition());
+    c->SetLocalEulerZ(angle);
+    Utils::SetPosition(c, Utils::GetTargetPos(from, 5.0f, angle));
+    // The shadow falls straight below the arrow, whatever its turn.
+    if (engine::Object* shadow = cursor_shadow.get()) {
+        if (engine::Object* p = shadow->parent()) {
+            engine::Vec3 w = p->position();
+            w.y -= 0.05f;
+            const engine::Vec3 local = p->InverseTransformPoint(w);
+            shadow->SetLocalPosition({local.x, local.y, shadow->localPosition().z});
+        }
+    }
+}
+
+MOLE_COMPONENT(Item);

@@ -1,7 +1,11 @@
 #pragma once
 // The item catalogue: every kind the mole can find, where it hides, what it costs,
 // how rare it is, the progress flag it waits for and, for outfits, the slot and picture
-// it is worn with. Built once per process; the item object in the soil lives elsewhere.
+// it is worn with. Built once per process.
+//
+// An Item object is also the capsule lying in the soil: made and removed by the
+// tunnel world, with an arrow toward the very first item and a guard that keeps
+// an item the player passed on untouchable for a while.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -9,9 +13,13 @@
 #include <vector>
 
 #include "core/Data.h"
+#include "core/Updater.h"
+#include "core/Utils.h"
+#include "engine/Components.h"
+#include "engine/Handle.h"
 #include "world/Territory.h"
 
-class Item {
+class Item : public Updater {
 public:
     // 0..79 everyday objects and the first outfits, 80..94 gems and precious metals,
     // 95..133 outfits, 134..136 login-reward outfits.
@@ -230,7 +238,36 @@ public:
     // True when some kind waits for this flag.
     static bool HasCond(Data::Key key);
 
+    // The kind's name, "None" outside the catalogue.
+    static const char* TypeName(Type type);
+
+    // ---- The capsule in the soil ------------------------------------------------
+    Type type = Type::None;
+    Utils::Circle circle;
+    engine::Handle<engine::Object> cursor, cursor_shadow;  // Candy_0 only
+    float guard_time = -1.0f;                               // -1: not guarded
+    engine::Handle<engine::SpriteRenderer> quetion_sr, cupsule_L, cupsule_R;
+
+    // Template fields: "quetion_sr", "cupsule_L", "cupsule_R".
+    void Fields(engine::FieldVisitor& v) override;
+    // A capsule from "Prefab/item" under `parent` at the local position `pos`;
+    // null when the template is missing.
+    static Item* Create(Type type, engine::Vec2 pos, engine::Object* parent);
+    // Destroys the capsule and its arrow.
+    void Dispose();
+    // Starts the guard: untouchable and faded for GuardExpireTime seconds.
+    void Disabled();
+    bool IsDisabled() const { return guard_time >= 0.0f; }
+    void SetAlpha(float a);
+    // Opens the item-found sequence for `current`, which is then None.
+    static void OnCompleted();
+    void _Update() override;
+    engine::Vec2 Pos() const { return transform()->localPosition().xy(); }
+
 private:
+    void UpdateCursor();
     static const Meta* Find(Type type);
+    // The state kept by Init, else the state holder's.
+    static Data* State();
     static Territory::Type StoredTerritory(Type type);
 };

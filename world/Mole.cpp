@@ -12,6 +12,7 @@
 #include "town/Finger.h"
 #include "town/Hindrance.h"
 #include "town/Bonus.h"
+#include "town/BonusView.h"
 #include "ui/Common.h"
 #include "ui/DisplayManager.h"
 #include "ui/ErrorMsg.h"
@@ -712,7 +713,7 @@ void Mole::TargetItem(Item::Type type, engine::Vec2 pos) {
         SetPoint(true, pos);
         SetSituation(TextAsset::Situation::SelectDigNode, id);
         called_pos = {};
-        Utils::Warning("Find item : " + Num(static_cast<int>(type)) + " " + Num(explore.start_node_id));
+        Utils::Warning(std::string("Find item : ") + Item::TypeName(type) + " " + Num(explore.start_node_id));
     } else {
         Utils::Warning("孤立ノード: " + Num(id));
         MoleTopology::RemoveHoleAll(topology.get(), id, true);
@@ -1874,6 +1875,99 @@ bool Mole::IsAvailableRemoveNodeForce(const Topology::NodeUnit* unit) {
 // ---- Indoor areas -------------------------------------------------------------------------------
 
 // ---- Findings: items and bonuses ----------------------------------------------------------------
+
+namespace {
+const char* BonusName(Bonus::Type t) {
+    static constexpr const char* names[] = {"Almond", "Larva", "Acorn", "SilverAcorn", "GoldAcorn", "EffectAcorn",
+                                            "RainbowAcorn"};
+    const int i = static_cast<int>(t);
+    return i >= 0 && i < static_cast<int>(std::size(names)) ? names[i] : "None";
+}
+
+bool Blocked() { return Common::Method::ExistMsg() || Common::IrisOut::Exist() || UISleeping::IsActive(); }
+}  // namespace
+
+void Mole::FindBonus() {
+    Bonus* bonus = Bonus::current;
+    if (!bonus) return;
+    // A bonus lies on its node as the node's child.
+    engine::Object* holder = bonus->gameObject()->parent();
+    Hole* on = holder ? holder->GetComponent<Hole>() : nullptr;
+    Topology* t = topology.get();
+    if (!on || !t) return;
+    Topology::NodeUnit* unit = t->Get(on->id);
+    const engine::Vec2 at = unit ? unit->pos() : on->MPos();
+    bool reached = node && node->id == on->id;
+    for (PT part : {PT::Beak, PT::Head}) {
+        if (MoleParts* p = Parts(part); p && engine::Vec2::Distance(p->Mpos(), at) < 0.7f) reached = true;
+    }
+    if (!reached) return;
+    const Bonus::Type kind = bonus->type;
+    Utils::Warning(std::string("Contact : ") + BonusName(kind));
+    BonusView::Show(kind, at, -1, -1, -1);
+    if (data && (kind == Bonus::Type::Almond || kind == Bonus::Type::Larva)) {
+        data->SetBonus(kind, 30.0f);
+        if (kind == Bonus::Type::Larva)
+            if (UIStomach* gauge = UI::GetStomach()) gauge->SetLockIcon();
+    }
+    Bonus::current = nullptr;
+    on->DestoryBonus();
+}
+
+bool Mole::InCrossing() const {
+    switch (mode) {
+        case Mode::CreateEntranceUnderground:
+        case Mode::GoToUnderground:
+        case Mode::CreateEntranceGround:
+        case Mode::GoToGround:
+        case Mode::EnterIndoor:
+        case Mode::ExitIndoor: return true;
+        default: return static_cast<bool>(prepare_molehill) || deter_owned;
+    }
+}
+
+void Mole::FindItem() {
+    if (UIItemGet::Exist() || Blocked()) return;
+    Topology* t = topology.get();
+    if (!t) return;
+    if (InCrossing()) {
+        if (!waiting_item) waiting_item = t->ContactItem();
+        return;
+    }
+    Item* item = waiting_item.get();
+    waiting_item = nullptr;
+    if (item && item->IsDisabled()) item = nullptr;
+    if (!item) item = t->ContactItem();
+    if (!item) return;
+    const Item::Type type = item->type;
+    t->RemoveItem(item);
+    Item::current = type;
+    Item::OnCompleted();
+    // Topology::SetHindrance() opens the hindrances now due, once it lands.
+}
+
+void Mole::HelpParameterOrBonus() {
+    if (!data || !data->IsAcheved(Data::Key::GetMap) || Blocked()) return;
+    auto show = [](TextAsset::Msg msg, std::function<void()> on_close) {
+        Mole::Pause();
+        Common::Message::Show(TextAsset::GetMsg(msg), {0.0f, -2.5f}, [on_close] {
+            Mole::Resume();
+            on_close();
+        });
+    };
+    if (!data->IsAcheved(Data::Key::HelpParameter)) {
+        show(TextAsset::Msg::HelpParameter, [] { Common::Method::SetAchieved(Data::Key::HelpParameter); });
+    } else if (data->IsAcheved(Data::Key::GetClothes) && !data->IsAcheved(Data::Key::HelpDailyBonus)) {
+        // Switched off again by a tap on the daily-bonus button.
+        Data::SetDeter(true);
+        show(TextAsset::Msg::LoginBonus, [] { UI::SetGuideBonus(); });
+    } else if (!data->IsAcheved(Data::Key::MoreAcorn)) {
+        const Data::Ability& a = data->ability;
+        if (a.GetLevel(Data::Ability::Type::Acorn) <= 1 && data->status.total_acorn.val() > 200 &&
+            a.GetLevel(Data::Ability::Type::Speed) >= 4 && a.GetLevel(Data::Ability::Type::Nail) >= 4)
+            show(TextAsset::Msg::MoreAcorn, [] { Common::Method::SetAchieved(Data::Key::MoreAcorn); });
+    }
+}
 
 // ---- Findings: warps, map cells, districts, the road ----------------------------------------------
 

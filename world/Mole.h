@@ -160,9 +160,17 @@ public:
     bool ChkObstacles(engine::Vec2 start_pos, engine::Vec2 target_pos, engine::Vec2& nearest_pos);
 
     // ---- Findings: items and bonuses ------------------------------------------------------
-    void FindBonus() {}
-    void FindItem() {}
-    void HelpParameterOrBonus() {}
+    // Takes the bonus lying on a node at the mole's head or under it.
+    void FindBonus();
+    // Opens the item-found sequence for an item the mole touches.
+    void FindItem();
+    // The ability, daily-bonus and more-acorns tutorials, each once.
+    void HelpParameterOrBonus();
+    // On the way through an entrance or into or out of an indoor area, where an
+    // item-found screen would cut the errand in half.
+    bool InCrossing() const;
+    // An item touched during a crossing, found when the crossing is over.
+    engine::Handle<Item> waiting_item;
 
     // ---- Findings: warps, map cells, districts, the road -------------------------------------
     // Each reaction waits while an overlay is up; it is not queued.

@@ -26,11 +26,7 @@ void MoleTopology::ReadSampleMolehillHole(Topology* t, Molehill* molehill) {
 
 Hole* MoleTopology::GetSample(Topology* t) { return t ? t->GetSample() : nullptr; }
 
-engine::Vec2 MoleTopology::GetItemPos(Topology* t, Item::Type type) {
-    const int i = static_cast<int>(type);
-    if (!t || !t->data || i < 0 || i >= Data::ItemCount) return {};
-    return t->data->items[static_cast<size_t>(i)].pos;
-}
+engine::Vec2 MoleTopology::GetItemPos(Topology* t, Item::Type type) { return t ? t->GetItemPos(type) : engine::Vec2{}; }
 
 void MoleTopology::RemoveSampleTop(Topology* t) {
     if (t) t->RemoveSampleTop();
@@ -40,4 +36,9 @@ void MoleTopology::Flush(Topology* t) {
     if (t) t->Flush();
 }
 
-void MoleTopology::FoundItem(Topology*, Item::Type) { Item::current = Item::Type::None; }
+void MoleTopology::FoundItem(Topology* t, Item::Type type) {
+    if (t) t->RemoveItem(type);
+    Item::current = type;
+    Item::OnCompleted();
+    // Topology::SetHindrance() opens the hindrances now due, once it lands.
+}

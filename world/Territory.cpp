@@ -145,6 +145,13 @@ bool Territory::GetRect(size_t i, engine::Vec2& center, engine::Vec2& size) cons
     return true;
 }
 
+bool Territory::CanDraw() const {
+    if (total_size <= 0.0f) return false;
+    for (size_t i = 0; i < per.size() && i < list.size(); ++i)
+        if (per[i] > 0 && list[i]) return true;
+    return false;
+}
+
 engine::Vec2 Territory::GetRandomPos() {
     int i = Utils::GetRandomIndex(per);
     engine::Vec2 c, s;

@@ -118,8 +118,10 @@ public:
     void Init();
     // total_size and per: each rectangle's share of the area in whole percent.
     void SetPer();
+    // Whether some rectangle has a weight, so that GetRandomPos can draw a point.
+    bool CanDraw() const;
     // A random point of a rectangle picked by weight, in the Manager's local space;
-    // (0, 0) when the territory has no weighted rectangle.
+    // (0, 0) when the territory has no weighted rectangle (see CanDraw).
     engine::Vec2 GetRandomPos();
     // The rectangle of sprite i in the Manager's local space: centre and size.
     bool GetRect(size_t i, engine::Vec2& center, engine::Vec2& size) const;

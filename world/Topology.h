@@ -19,6 +19,7 @@
 #include "core/Utils.h"
 #include "engine/Handle.h"
 #include "engine/SlotDictionary.h"
+#include "town/Item.h"
 #include "world/Indoor.h"
 #include "world/Molehill.h"
 #include "world/Node.h"
@@ -335,8 +336,41 @@ public:
     void ReleaseSample();
 
     // ---- Items in the world----------------------------------------
+    static constexpr int ItemPosTries = 100;
+    static constexpr float WarpSafeDistance = 5.0f;
+    static constexpr std::array<float, 3> OpeningRange{20.0f, 35.0f, 50.0f};
+    std::vector<engine::Handle<Item>> items;   // on the map, in creation order
+    std::vector<Data::ItemData*> map_items;    // records of the items put on the map
+    std::vector<Item::Type> lost_items;        // placements that failed, to retry
+    Utils::Circle chk_item_circle{{0.0f, 0.0f}, 1.0f};
+
+    // Places every item whose turn has come.
+    void SetItemPosAll();
+    // A progress flag was set: places the items that wait for it.
+    void TriggerKey(Data::Key key);
+    // Places one item; true when it needs no placing or was placed. A failed
+    // placement joins lost_items when `ignore_lost_item`.
+    bool SetItemPos(Item::Type type, bool ignore_lost_item);
+    // Whether the item may lie at `pos`; acorns too near an accepted point go.
+    bool ChkItemPos(Item::Type type, engine::Vec2 pos);
+    // Puts the item's object on the map at `pos`, storing the position when new.
+    Item* AppearItem(Item::Type type, engine::Vec2 pos);
+    // Puts an item the player passed on back at its place, untouchable for a while.
+    void ReappearItem(Item::Type type);
     // Retries the items whose placement failed.
     void SetLostItems();
+    engine::Vec2 GetItemPos(Item::Type type) const;
+    // The first touchable item within reach of the mole's centre or beak; null for none.
+    Item* ContactItem();
+    // Takes an item's object off the map.
+    void RemoveItem(Item* p);
+    void RemoveItem(Item::Type type);
+    // The item's object on the map, if any.
+    Item* GetItem(Item::Type type) const;
+    // Whether `pos` lies near the marker of a warp not yet found.
+    bool IsOverlapWarp(engine::Vec2 pos) const;
+    // The territory object of a kind; null when the scene has none.
+    Territory* GetTerritory(Territory::Type type) const;
 
     // ---- Warps, hindrances, map cells and districts------------------------------
     // The hindrances still closed, in scene order.
