@@ -126,6 +126,7 @@ void ResetGameForTests() {
     MaterialAsset::ResetForTests();
     SoundManager::ResetForTests();
     Pool::ResetForTests();
+    if (Node::pool_bonus) *Node::pool_bonus = Pool();
     AnimationManager::Reset();
     Manager::instance = nullptr;
     Manager::startup_log.clear();

@@ -46,6 +46,8 @@
 #include "world/Acorn.h"
 #include "world/Leaf.h"
 #include "world/Mole.h"
+#include "town/Bonus.h"
+#include "town/Item.h"
 #include "world/Topology.h"
 
 Manager* Manager::instance = nullptr;
@@ -103,7 +105,9 @@ void Manager::OnAwake() {
     Step("Human::Init");
     Topology::Init();
     Step("Topology::Init");
+    Item::Init(data);
     Step("Item::Init");
+    Bonus::Init();
     Step("Bonus::Init");
     Acorn::Init();
     Step("Acorn::Init");

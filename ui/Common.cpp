@@ -7,6 +7,7 @@
 #include "ui/UI.h"
 #include "ui/UIItemGet.h"
 #include "ui/UIPurchaseAcorn.h"
+#include "world/Topology.h"
 
 namespace Common {
 
@@ -78,6 +79,7 @@ bool Method::ExistMsg() {
 
 void Method::SetAchieved(Data::Key key) {
     if (Data* d = DataHolder::Get()) d->SetAchieved(key);
+    if (Topology* t = Topology::Instance()) t->TriggerKey(key);
 }
 
 }  // namespace Common

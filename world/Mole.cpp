@@ -1943,7 +1943,7 @@ void Mole::FindItem() {
     t->RemoveItem(item);
     Item::current = type;
     Item::OnCompleted();
-    // Topology::SetHindrance() opens the hindrances now due, once it lands.
+    t->SetHindrance();
 }
 
 void Mole::HelpParameterOrBonus() {

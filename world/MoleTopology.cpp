@@ -40,5 +40,5 @@ void MoleTopology::FoundItem(Topology* t, Item::Type type) {
     if (t) t->RemoveItem(type);
     Item::current = type;
     Item::OnCompleted();
-    // Topology::SetHindrance() opens the hindrances now due, once it lands.
+    if (t) t->SetHindrance();
 }
