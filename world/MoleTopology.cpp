@@ -6,7 +6,9 @@
 
 void MoleTopology::RemoveHoleAll(Topology*, int, bool) {}
 
-void MoleTopology::SetPopupEnabled(Topology*) {}
+void MoleTopology::SetPopupEnabled(Topology* t) {
+    if (t) t->SetPopupEnabled();
+}
 
 void MoleTopology::MonitorHindrance(Topology*) {}
 

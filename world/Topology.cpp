@@ -24,6 +24,7 @@
 #include "world/Molehill.h"
 #include "world/MolehillConnect.h"
 #include "world/Mole.h"
+#include "world/Popup.h"
 #include "world/Territory.h"
 
 engine::Handle<Topology> Topology::instance;
@@ -182,6 +183,8 @@ void Topology::Init(Data* d, Mole* ml, engine::Object* manager_object) {
     InitTouch(touch_undergrounds, "touch_underground_", &Topology::OnTouchUnderground);
 
     ClearRoute();
+
+    InitPopup();
 
     // The town's movers.
     for (auto& car : cars)
@@ -1278,5 +1281,27 @@ void Topology::SetLostItems() {}
 // ---- Warps, hindrances, map cells and districts------------------------------
 
 // ---- Entrance popups and indoor areas --------------------------------------------------------
+
+void Topology::InitPopup() {
+    popup_list.clear();
+    std::vector<Popup*> found;
+    Utils::SetList<Popup>(manager_obj ? manager_obj->Find("Popup") : nullptr, found);
+    for (Popup* p : found) {
+        popup_list.emplace_back(p);
+        p->Init(data, this);
+    }
+}
+
+std::vector<Popup*> Topology::GetPopup(Indoor::Area a) const {
+    std::vector<Popup*> out;
+    for (const auto& p : popup_list)
+        if (p && p->connect_node && p->connect_node->area == a) out.push_back(p.get());
+    return out;
+}
+
+void Topology::SetPopupEnabled() {
+    for (const auto& p : popup_list)
+        if (p) p->SetEnabled();
+}
 
 MOLE_COMPONENT(Topology);

@@ -31,6 +31,7 @@ class Train;
 class Hole;
 class Ground;
 class Obstacles;
+class Popup;
 class Territory;
 class TouchEvent;
 
@@ -314,6 +315,13 @@ public:
     // ---- Warps, hindrances, map cells and districts------------------------------
 
     // ---- Entrance popups and indoor areas --------------------------------------------------
+    std::vector<engine::Handle<Popup>> popup_list;
+    // Sets up every popup under the Manager's child "Popup".
+    void InitPopup();
+    // The popups whose indoor node exists and lies in the area, in list order.
+    std::vector<Popup*> GetPopup(Indoor::Area a) const;
+    // Shows or hides every popup for where the mole stands.
+    void SetPopupEnabled();
 
 private:
     // Drops duplicated and self neighbours and one-sided links of the records,
