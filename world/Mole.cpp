@@ -845,7 +845,7 @@ bool Mole::TargetEnterIndoor(engine::Vec2 pos, Indoor* indoor) {
     ForceStop();
     explore.Clear();
     int id = t->SelectNearestNodeIndoor(pos, 2.0f);
-    // Only a passage the mole can reach is joined; anything else is dug from.
+    // Only a passage is joined; from anything else the mole digs.
     if (id != -1 && !CanJoinIndoor(id)) id = -1;
     if (id != -1) {
         Utils::Warning("EnterIndoor : target=" + PosText(pos) + ", find nearest node=" + Num(id));
@@ -1828,13 +1828,10 @@ bool Mole::IsAvailableRemoveNodeForce(const Topology::NodeUnit*) { return false;
 
 // ---- Indoor areas -------------------------------------------------------------------------------
 
-bool Mole::CanJoinIndoor(int node_id) {
+bool Mole::CanJoinIndoor(int node_id) const {
     Topology* t = topology.get();
     Topology::NodeUnit* unit = t ? t->Get(node_id) : nullptr;
-    Hole* here = node.get();
-    if (!unit || unit->type() != Node::Type::Passage || !unit->node || !here) return false;
-    auto r = t->GetRoute(here->id, node_id);
-    return r && !r->nodes.empty();
+    return unit && unit->type() == Node::Type::Passage && unit->node;
 }
 
 bool Mole::JoinIndoor(Hole* passage, Indoor* indoor, engine::Vec2 target_pos) {
