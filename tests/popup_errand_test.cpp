@@ -115,3 +115,33 @@ TEST_F(PopupTest, OnlyAPassageTheMoleCanReachIsJoined) {
     EXPECT_EQ(mole->node->id, before);
     EXPECT_FALSE(Data::IsDeter());
 }
+
+TEST_F(PopupTest, DigsUpToTheWallWhenNoPassageIsNearItAndJoinsTheLastSegment) {
+    BootTown();
+    Popup* p = Find("basement_0");
+    ASSERT_NE(p, nullptr);
+    Indoor* e0 = p->connect_node.get();
+    const engine::Vec2 end = p->target + engine::Vec2{-2.3f, 1.5f};
+    ASSERT_NE(ArriveOnTunnel(end + engine::Vec2{-1.0f, 0.0f}, end), nullptr);
+    TapPopup(p);
+    EXPECT_EQ(mole->mode, Mole::Mode::EnterIndoor);
+    EXPECT_EQ(mole->explore.purpose, Explore::Purpose::EnterIndoor);
+    EXPECT_TRUE(Data::IsDeter());
+
+    // The segment that comes within 2 of the target is joined; the writes stay
+    // deferred until the mole is inside.
+    ASSERT_TRUE(RunUntil([&] { return !Joined(e0).empty(); }, 3000));
+    const int joined = Joined(e0).front();
+    // One dug segment, besides the exit opened at the other end of the basement.
+    const std::vector<int> exits = Joined(Find("basement_1")->connect_node.get());
+    ASSERT_EQ(exits.size(), 1u);
+    std::vector<int> dug = NewNodes();
+    std::erase(dug, exits.front());
+    EXPECT_EQ(dug, std::vector<int>{joined});
+    EXPECT_LE(engine::Vec2::Distance(topo->GetNodePos(joined), p->target), 2.0f);
+    EXPECT_TRUE(Data::IsDeter());
+    ASSERT_TRUE(WaitInside(Indoor::Area::Basement));
+    EXPECT_EQ(mole->node->id, e0->id);
+    EXPECT_FALSE(Data::IsDeter());
+    EXPECT_TRUE(topo->GetNode(joined)->stable);
+}
