@@ -145,3 +145,20 @@ TEST_F(PopupTest, DigsUpToTheWallWhenNoPassageIsNearItAndJoinsTheLastSegment) {
     EXPECT_FALSE(Data::IsDeter());
     EXPECT_TRUE(topo->GetNode(joined)->stable);
 }
+
+TEST_F(PopupTest, WarpIntoTheSubwayOpensTheExitAtItsFarEnd) {
+    BootTown();
+    Popup* stair = Find("subway_stair");
+    Popup* far = Find("subway_0");
+    ASSERT_TRUE(stair && far);
+    EXPECT_FALSE(topo->IndoorWarpPopup(Indoor::Area::None, true));
+    EXPECT_TRUE(topo->IndoorWarpPopup(Indoor::Area::Subway, false));
+    EXPECT_TRUE(JoinedToArea(Indoor::Area::Subway).empty());
+    // The stair comes first: its own entrance is the ground, the far end gets the exit.
+    EXPECT_TRUE(topo->IndoorWarpPopup(Indoor::Area::Subway, true));
+    EXPECT_TRUE(Joined(stair->connect_node.get()).empty());
+    ASSERT_EQ(Joined(far->connect_node.get()).size(), 1u);
+    // Once open, a second warp adds none.
+    topo->IndoorWarpPopup(Indoor::Area::Subway, true);
+    EXPECT_EQ(JoinedToArea(Indoor::Area::Subway).size(), 1u);
+}

@@ -184,8 +184,6 @@ void Topology::Init(Data* d, Mole* ml, engine::Object* manager_object) {
 
     ClearRoute();
 
-    InitPopup();
-
     // The town's movers.
     for (auto& car : cars)
         if (car) car->Init();
@@ -199,6 +197,8 @@ void Topology::Init(Data* d, Mole* ml, engine::Object* manager_object) {
             humans.emplace_back(h);
         }
     }
+
+    InitPopup();
 }
 
 bool Topology::RepairKind(Data::NodeData& record, Hole* node) {
@@ -1302,6 +1302,13 @@ std::vector<Popup*> Topology::GetPopup(Indoor::Area a) const {
 void Topology::SetPopupEnabled() {
     for (const auto& p : popup_list)
         if (p) p->SetEnabled();
+}
+
+bool Topology::IndoorWarpPopup(Indoor::Area a, bool open) {
+    const std::vector<Popup*> list = GetPopup(a);
+    if (list.empty()) return false;
+    if (open) list.front()->SetEmergencyNode();
+    return true;
 }
 
 MOLE_COMPONENT(Topology);

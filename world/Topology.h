@@ -322,6 +322,9 @@ public:
     std::vector<Popup*> GetPopup(Indoor::Area a) const;
     // Shows or hides every popup for where the mole stands.
     void SetPopupEnabled();
+    // For a warp into an indoor area: whether the area has a popup; with `open`,
+    // its first popup opens the exits at the area's other entrances.
+    bool IndoorWarpPopup(Indoor::Area a, bool open);
 
 private:
     // Drops duplicated and self neighbours and one-sided links of the records,
