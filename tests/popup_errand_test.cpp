@@ -68,9 +68,9 @@ TEST_F(PopupTest, InThroughOneEntranceAndOutThroughTheExitOpenedAtTheOther) {
 
 TEST_F(PopupTest, ClosedAreaShowsItsConditionPanelAndTheMoleStays) {
     SetFoundItems(0);
+    BootTown();
     std::vector<Hindrance::Type> shown;
     Popup::show_cond = [&](Hindrance::Type t) { shown.push_back(t); };
-    BootTown();
     Popup* p = Find("basement_0");
     ASSERT_NE(p, nullptr);
     ASSERT_NE(ArriveOnTunnel(p->target + engine::Vec2{-1.5f, 0.0f}, p->target), nullptr);
@@ -89,6 +89,7 @@ TEST_F(PopupTest, ClosedAreaShowsItsConditionPanelAndTheMoleStays) {
     ResetGameForTests();
     SetFoundItems(0);
     BootTown();
+    Popup::show_cond = [&](Hindrance::Type t) { shown.push_back(t); };
     auto* upper = dynamic_cast<PopupEscalator*>(Find("escalator_upper"));
     ASSERT_NE(upper, nullptr);
     upper->hindrance = Hindrance::Type::Basement;
