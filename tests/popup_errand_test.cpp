@@ -15,13 +15,14 @@ TEST_F(PopupTest, InThroughOneEntranceAndOutThroughTheExitOpenedAtTheOther) {
     // A tunnel that ends just outside the left wall: the left icon shows, the right one not.
     Hole* end = ArriveOnTunnel(left->target + engine::Vec2{-1.5f, 0.0f}, left->target);
     ASSERT_NE(end, nullptr);
+    const int entry = end->id;
     EXPECT_TRUE(Shown(left));
     EXPECT_FALSE(Shown(right));
 
     engine::LogCapture log;
     TapPopup(left);
     EXPECT_EQ(mole->mode, Mole::Mode::EnterIndoor);
-    EXPECT_EQ(Joined(e0), std::vector<int>{end->id});
+    EXPECT_EQ(Joined(e0), std::vector<int>{entry});
     // The other entrance got an exit of its own, where its template puts it.
     ASSERT_EQ(Joined(e1).size(), 1u);
     const int exit_id = Joined(e1).front();
@@ -39,6 +40,7 @@ TEST_F(PopupTest, InThroughOneEntranceAndOutThroughTheExitOpenedAtTheOther) {
     ASSERT_NE(middle, nullptr);
     Hole* third = Lay({-200.0f, -74.0f}, nullptr);
     topo->ConnectIndoor(third, dynamic_cast<Indoor*>(middle->node.get()));
+    const int third_id = third->id;
 
     // Across the cave by a tap on the soil, then the right icon.
     Tap(e1->MPos());
@@ -48,8 +50,10 @@ TEST_F(PopupTest, InThroughOneEntranceAndOutThroughTheExitOpenedAtTheOther) {
     EXPECT_EQ(mole->mode, Mole::Mode::ExitIndoor);
     // The nearest exit is taken; every other one is parted from the cave.
     EXPECT_TRUE(JoinedToArea(Indoor::Area::Cave_1).empty());
-    EXPECT_FALSE(topo->GetNode(end->id)->stable);
-    EXPECT_FALSE(third->stable);
+    for (int id : {entry, third_id}) {
+        Hole* h = topo->GetNode(id);
+        EXPECT_TRUE(!h || !h->stable) << id;  // parted, and removed when it can be
+    }
     ASSERT_TRUE(WaitOutside(Node::Type::Passage));
     EXPECT_EQ(mole->node->id, exit_id);
     EXPECT_FALSE(Data::IsDeter());
@@ -71,9 +75,9 @@ TEST_F(PopupTest, ClosedAreaShowsItsConditionPanelAndTheMoleStays) {
     BootTown();
     std::vector<Hindrance::Type> shown;
     Popup::show_cond = [&](Hindrance::Type t) { shown.push_back(t); };
-    Popup* p = Find("basement_0");
+    Popup* p = Find("basement_1");
     ASSERT_NE(p, nullptr);
-    ASSERT_NE(ArriveOnTunnel(p->target + engine::Vec2{-1.5f, 0.0f}, p->target), nullptr);
+    ASSERT_NE(ArriveOnTunnel(p->target + engine::Vec2{1.5f, 0.0f}, p->target), nullptr);
     TapPopup(p);
     EXPECT_EQ(shown, std::vector<Hindrance::Type>{Hindrance::Type::Basement});
     EXPECT_EQ(mole->mode, Mole::Mode::Free);
