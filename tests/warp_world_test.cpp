@@ -100,6 +100,8 @@ TEST_F(WarpWorld, IndoorWarpNeedsItsPopupAndItsArrivalNode) {
                 calls.emplace_back(a, open);
                 return c.popup == 1;
             };
+        } else {
+            topo->indoor_warp_popup = nullptr;
         }
         if (c.drop_arrival) topo->nodes.Remove(Arrival);
         engine::LogCapture log;

@@ -855,11 +855,15 @@ bool Mole::TargetEnterIndoor(engine::Vec2 pos, Indoor* indoor) {
     ForceStop();
     explore.Clear();
     int id = t->SelectNearestNodeIndoor(pos, 2.0f);
+    // Only a passage is joined; from anything else the mole digs.
+    if (id != -1 && !CanJoinIndoor(id)) id = -1;
     if (id != -1) {
         Utils::Warning("EnterIndoor : target=" + PosText(pos) + ", find nearest node=" + Num(id));
         mode = Mode::EnterIndoor;
-        if (Hole* near = t->GetNode(id); near && indoor) t->ConnectIndoor(near, indoor);
-        if (indoor) SetMove(indoor->id, pos);
+        if (!JoinIndoor(t->GetNode(id), indoor, pos)) {
+            mode = Mode::Free;
+            return false;
+        }
         return true;
     }
     mode = Mode::EnterIndoor;
@@ -1068,12 +1072,17 @@ void Mole::SetBehaviourOnDigging() {
         case Mode::EnterIndoor:
             if (engine::Vec2::Distance(LocalPos(), dst) <= 2.0f) {
                 Indoor* indoor = connect_indoor.get();
+                // The deferred writes last until the walk inside ends.
+                const bool owned = deter_owned;
+                deter_owned = false;
                 ClearDig();
-                if (indoor) {
-                    t->ConnectIndoor(n, indoor);
-                    SetMove(indoor->id, indoor->MPos());
-                }
+                deter_owned = owned;
+                const bool walking = indoor && JoinIndoor(n, indoor, indoor->MPos());
                 connect_indoor = nullptr;
+                if (!walking) {
+                    EndErrandDeter();
+                    break;  // stays Free where it stands
+                }
             } else {
                 SetDigging(n, prev_node.get());
             }
@@ -1873,6 +1882,22 @@ bool Mole::IsAvailableRemoveNodeForce(const Topology::NodeUnit* unit) {
 // ---- Surface crossings ------------------------------------------------------------------------
 
 // ---- Indoor areas -------------------------------------------------------------------------------
+
+bool Mole::CanJoinIndoor(int node_id) const {
+    Topology* t = topology.get();
+    Topology::NodeUnit* unit = t ? t->Get(node_id) : nullptr;
+    return unit && unit->type() == Node::Type::Passage && unit->node;
+}
+
+bool Mole::JoinIndoor(Hole* passage, Indoor* indoor, engine::Vec2 target_pos) {
+    Topology* t = topology.get();
+    if (!t || !passage || !indoor) return false;
+    const bool joined_before = passage->IsNeighbor(indoor->id);
+    t->ConnectIndoor(passage, indoor);
+    if (SetMove(indoor->id, target_pos)) return true;
+    if (!joined_before) t->UnconnectIndoor(passage, indoor);
+    return false;
+}
 
 // ---- Findings: items and bonuses ----------------------------------------------------------------
 

@@ -200,6 +200,11 @@ public:
     // ---- Surface crossings ----------------------------------------------------------------
 
     // ---- Indoor areas ------------------------------------------------------------------------
+    // Whether the node is a passage, the only kind joined to an indoor area.
+    bool CanJoinIndoor(int node_id) const;
+    // Joins the passage to the indoor node and walks to it; when the walk cannot
+    // start, the join is undone and the answer is false.
+    bool JoinIndoor(Hole* passage, Indoor* indoor, engine::Vec2 target_pos);
 
     // ---- Body rig --------------------------------------------------------------------
     MoleParts* Parts(MoleParts::Type t) const;

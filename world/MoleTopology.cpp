@@ -6,7 +6,9 @@ void MoleTopology::RemoveHoleAll(Topology* t, int node_id, bool first_time) {
     if (t) t->RemoveHoleAll(node_id, first_time);
 }
 
-void MoleTopology::SetPopupEnabled(Topology*) {}
+void MoleTopology::SetPopupEnabled(Topology* t) {
+    if (t) t->SetPopupEnabled();
+}
 
 void MoleTopology::MonitorHindrance(Topology* t) {
     if (t) t->MonitorHindrance();

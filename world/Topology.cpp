@@ -30,6 +30,7 @@
 #include "world/MolehillConnect.h"
 #include "world/Mole.h"
 #include "world/Nest.h"
+#include "world/Popup.h"
 #include "world/Territory.h"
 
 engine::Handle<Topology> Topology::instance;
@@ -206,6 +207,8 @@ void Topology::Init(Data* d, Mole* ml, engine::Object* manager_object) {
             humans.emplace_back(h);
         }
     }
+
+    InitPopup();
 }
 
 bool Topology::RepairKind(Data::NodeData& record, Hole* node) {
@@ -2231,5 +2234,44 @@ void Topology::RemoveOstacles(Obstacles* p) {
 }
 
 // ---- Entrance popups and indoor areas --------------------------------------------------------
+
+void Topology::InitPopup() {
+    popup_list.clear();
+    std::vector<Popup*> found;
+    Utils::SetList<Popup>(manager_obj ? manager_obj->Find("Popup") : nullptr, found);
+    for (Popup* p : found) {
+        popup_list.emplace_back(p);
+        p->Init(data, this);
+    }
+    indoor_warp_popup = [this](Indoor::Area a, bool open) { return IndoorWarpPopup(a, open); };
+    Popup::show_cond = [](Hindrance::Type type) {
+        Topology* t = Topology::Instance();
+        if (!t) return;
+        for (auto& h : t->hindrances)
+            if (h && h->type == type) {
+                h->ShowCond(true);
+                return;
+            }
+    };
+}
+
+std::vector<Popup*> Topology::GetPopup(Indoor::Area a) const {
+    std::vector<Popup*> out;
+    for (const auto& p : popup_list)
+        if (p && p->connect_node && p->connect_node->area == a) out.push_back(p.get());
+    return out;
+}
+
+void Topology::SetPopupEnabled() {
+    for (const auto& p : popup_list)
+        if (p) p->SetEnabled();
+}
+
+bool Topology::IndoorWarpPopup(Indoor::Area a, bool open) {
+    const std::vector<Popup*> list = GetPopup(a);
+    if (list.empty()) return false;
+    if (open) list.front()->SetEmergencyNode();
+    return true;
+}
 
 MOLE_COMPONENT(Topology);

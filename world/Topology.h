@@ -34,6 +34,7 @@ class Hole;
 class Ground;
 class Hindrance;
 class Obstacles;
+class Popup;
 class Territory;
 class TouchEvent;
 
@@ -393,6 +394,16 @@ public:
     void RemoveOstacles(Obstacles* p);
 
     // ---- Entrance popups and indoor areas --------------------------------------------------
+    std::vector<engine::Handle<Popup>> popup_list;
+    // Sets up every popup under the Manager's child "Popup".
+    void InitPopup();
+    // The popups whose indoor node exists and lies in the area, in list order.
+    std::vector<Popup*> GetPopup(Indoor::Area a) const;
+    // Shows or hides every popup for where the mole stands.
+    void SetPopupEnabled();
+    // For a warp into an indoor area: whether the area has a popup; with `open`,
+    // its first popup opens the exits at the area's other entrances.
+    bool IndoorWarpPopup(Indoor::Area a, bool open);
 
 private:
     NodeUnit* EntranceOf(const Molehill* molehill) const;
