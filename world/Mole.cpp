@@ -12,6 +12,7 @@
 #include "town/Finger.h"
 #include "town/Hindrance.h"
 #include "town/Bonus.h"
+#include "town/BonusView.h"
 #include "ui/Common.h"
 #include "ui/DisplayManager.h"
 #include "ui/ErrorMsg.h"
@@ -21,6 +22,7 @@
 #include "ui/Sound.h"
 #include "ui/SoundManager.h"
 #include "ui/UISituation.h"
+#include "world/Acorn.h"
 #include "world/Ground.h"
 #include "world/Hole.h"
 #include "world/Hungry.h"
@@ -1814,6 +1816,29 @@ bool Mole::ChkNode(const Node* n, int node_id) { return n && n->id == node_id; }
 bool Mole::IsAvailableRemoveNodeForce(const Topology::NodeUnit*) { return false; }
 
 // ---- Acorns --------------------------------------------------------------------------------
+
+void Mole::FindAcorn() {
+    MoleParts* beak = Parts(MoleParts::Type::Beak);
+    MoleParts* head = Parts(MoleParts::Type::Head);
+    const engine::Vec2 beak_pos = beak ? beak->Mpos() : LocalPos();
+    const engine::Vec2 head_pos = head ? head->Mpos() : LocalPos();
+    engine::Vec2 acorn_pos;
+    const Bonus::Type kind = Acorn::Contact(beak_pos, head_pos, acorn_pos);
+    if (kind == Bonus::Type::None) return;
+    BonusView::Show(kind, acorn_pos, -1, -1, -1);
+    if (!data || data->IsAcheved(Data::Key::HelpAcorn)) return;
+    if (Common::Method::ExistMsg() || Common::IrisOut::Exist() || UISleeping::IsActive()) return;
+    Common::Message::reserved = true;
+    Data* d = data;
+    StartCoroutine(Utils::Delay(0.5f, [d]() {
+        Common::Message::reserved = false;
+        Common::Message::Show(TextAsset::GetMsg(TextAsset::Msg::Acorn), {0.0f, -2.5f}, [d]() {
+            d->SetAchieved(Data::Key::HelpAcorn);
+            Mole::Resume();
+        });
+        Mole::Pause();
+    }));
+}
 
 // ---- Surface crossings ------------------------------------------------------------------------
 
