@@ -18,6 +18,8 @@
 #include "town/Obstacles.h"
 #include "town/Train.h"
 #include "ui/ErrorMsg.h"
+#include "world/Elevator.h"
+#include "world/Fish.h"
 #include "world/Ground.h"
 #include "world/Hole.h"
 #include "world/Indoor.h"
@@ -187,6 +189,8 @@ void Topology::Init(Data* d, Mole* ml, engine::Object* manager_object) {
     for (auto& car : cars)
         if (car) car->Init();
     if (train) train->Init();
+    if (auto* lift = Utils::GetComponent<Elavator>(manager_obj.get(), "Elavator")) lift->Init(ml);
+    Fish::InitAll(manager_obj ? manager_obj->Find("Fish") : nullptr);
     humans.clear();
     {
         std::vector<Human*> found;
