@@ -11,7 +11,13 @@
 
 Pool Leaf::pool;
 
-void Leaf::Init(Manager*) { pool = Pool(); }
+void Leaf::Init(Manager*) {
+    // Leaves parked by an earlier map scene are not reused: the new pool starts empty.
+    pool = Pool();
+    if (engine::Object* holder = Pool::GetHolder())
+        for (auto& child : holder->children())
+            if (child->GetComponent<Leaf>()) engine::World::Destroy(child.get());
+}
 
 Leaf::Meta Leaf::CreateMeta(Location location) {
     Meta m(location);
