@@ -33,7 +33,9 @@ TEST_F(AcornTest, KindsFollowTheAcornLevel) {
         const Acorn::Type t = Acorn::Select();
         ASSERT_NE(t, Acorn::Type::Rainbow);
         ++seen[static_cast<size_t>(t)];
-        if (t == Acorn::Type::Normal) ASSERT_LE(before[0], before[1]) << i;
+        if (t == Acorn::Type::Normal) {
+            ASSERT_LE(before[0], before[1]) << i;
+        }
         auto after = before;
         ++after[static_cast<size_t>(t)];
         ASSERT_EQ(data->acorn_patterns, after);
@@ -68,7 +70,9 @@ TEST_F(AcornTest, RainbowEveryTenthChoiceOnceTheWaitHasPassed) {
             rainbows += r;
             if (!c.rainbow) continue;
             EXPECT_EQ(r, i == 10) << i;  // the draw also restarts the wait
-            if (r) EXPECT_EQ(data->acorn_patterns, before);  // not counted
+            if (r) {
+                EXPECT_EQ(data->acorn_patterns, before);  // not counted
+            }
         }
         EXPECT_EQ(rainbows, c.rainbow ? 1 : 0);
         if (!c.rainbow) continue;
