@@ -176,6 +176,7 @@ void Acorn::ShowSoil(Topology* t) {
             placed = true;
             break;
         }
+        if (i + 1 == Tries) break;
         pos = GetAcornPos(t);
         a->circle.center = pos;
     }
