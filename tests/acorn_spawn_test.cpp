@@ -106,7 +106,12 @@ TEST_F(AcornTest, IndoorAcornAfterTheAreasIntervalNearTheMole) {
     BootAcorns();
     for (int area = 0; area < Indoor::AreaCount; ++area) {
         SCOPED_TRACE(area);
-        const auto& nodes = topo->indoors[static_cast<size_t>(area)];
+        auto& nodes = topo->indoors[static_cast<size_t>(area)];
+        // An area still closed at start is filed as its opening would file it.
+        if (nodes.empty())
+            for (auto& [id, u] : topo->nodes)
+                if (auto* in = dynamic_cast<Indoor*>(u->node.get()); in && static_cast<int>(in->area) == area)
+                    topo->AddIndoorNode(in->area, u);
         ASSERT_FALSE(nodes.empty());
         // The middle node of the area, so that some drawn nodes are near.
         auto it = nodes.begin();

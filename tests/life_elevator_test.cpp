@@ -12,6 +12,12 @@ protected:
         ASSERT_NE(lift, nullptr);
         ASSERT_TRUE(lift->door_L && lift->door_R);
     }
+    // A node of the area, whether the area is open yet or not.
+    int NodeOf(Indoor::Area area) const {
+        for (auto& [id, u] : topo->nodes)
+            if (auto* in = dynamic_cast<Indoor*>(u->node.get()); in && in->area == area) return id;
+        return -1;
+    }
     float L() const { return lift->door_L->localPosition().x; }
     float R() const { return lift->door_R->localPosition().x; }
     static void Seconds(float s) { Frames(static_cast<int>(s / 0.05f + 0.5f), 0.05f); }
@@ -54,15 +60,16 @@ TEST_F(ElevatorTest, OpenAtOnceOnlyWhenTheMoleStartsInTheCarPark) {
     // Stored elsewhere: the doors stay shut.
     lift->Init(mole);
     EXPECT_EQ(L(), closed_l);
-    const auto& parking = topo->indoors[static_cast<size_t>(Indoor::Area::UndergroundParking)];
-    ASSERT_FALSE(parking.empty());
-    data->SetCurrentNode(parking.begin()->first);
+    const int parking = NodeOf(Indoor::Area::UndergroundParking), sewer = NodeOf(Indoor::Area::Sewer);
+    ASSERT_NE(parking, -1);
+    ASSERT_NE(sewer, -1);
+    data->SetCurrentNode(parking);
     lift->Init(mole);
     EXPECT_EQ(L(), Elavator::OpenL);
     EXPECT_EQ(R(), Elavator::OpenR);
     // Another area's indoor node does not count.
     Utils::SetLocalPositionX(lift->door_L.get(), closed_l);
-    data->SetCurrentNode(topo->indoors[static_cast<size_t>(Indoor::Area::Sewer)].begin()->first);
+    data->SetCurrentNode(sewer);
     lift->Init(mole);
     EXPECT_EQ(L(), closed_l);
 }

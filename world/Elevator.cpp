@@ -25,8 +25,9 @@ void Elavator::Init(Mole* mole) {
     Topology* t = mole ? mole->topology.get() : nullptr;
     if (!t) t = Topology::Instance();
     if (!t || !t->data || t->data->current_id == -1) return;
-    const auto& parking = t->indoors[static_cast<size_t>(Indoor::Area::UndergroundParking)];
-    if (parking.Find(t->data->current_id)) Open(true);
+    Topology::NodeUnit* unit = t->Get(t->data->current_id);
+    auto* indoor = unit ? dynamic_cast<Indoor*>(unit->node.get()) : nullptr;
+    if (indoor && indoor->area == Indoor::Area::UndergroundParking) Open(true);
 }
 
 void Elavator::Open(bool immediatly) {
