@@ -24,6 +24,7 @@
 #include "ui/Sound.h"
 #include "ui/SoundManager.h"
 #include "ui/UISituation.h"
+#include "world/Acorn.h"
 #include "world/Ground.h"
 #include "world/Hole.h"
 #include "world/Hungry.h"
@@ -1878,6 +1879,29 @@ bool Mole::IsAvailableRemoveNodeForce(const Topology::NodeUnit* unit) {
 }
 
 // ---- Acorns --------------------------------------------------------------------------------
+
+void Mole::FindAcorn() {
+    MoleParts* beak = Parts(MoleParts::Type::Beak);
+    MoleParts* head = Parts(MoleParts::Type::Head);
+    const engine::Vec2 beak_pos = beak ? beak->Mpos() : LocalPos();
+    const engine::Vec2 head_pos = head ? head->Mpos() : LocalPos();
+    engine::Vec2 acorn_pos;
+    const Bonus::Type kind = Acorn::Contact(beak_pos, head_pos, acorn_pos);
+    if (kind == Bonus::Type::None) return;
+    BonusView::Show(kind, acorn_pos, -1, -1, -1);
+    if (!data || data->IsAcheved(Data::Key::HelpAcorn)) return;
+    if (Common::Method::ExistMsg() || Common::IrisOut::Exist() || UISleeping::IsActive()) return;
+    Common::Message::reserved = true;
+    Data* d = data;
+    StartCoroutine(Utils::Delay(0.5f, [d]() {
+        Common::Message::reserved = false;
+        Common::Message::Show(TextAsset::GetMsg(TextAsset::Msg::Acorn), {0.0f, -2.5f}, [d]() {
+            d->SetAchieved(Data::Key::HelpAcorn);
+            Mole::Resume();
+        });
+        Mole::Pause();
+    }));
+}
 
 // ---- Surface crossings ------------------------------------------------------------------------
 

@@ -188,7 +188,9 @@ public:
     static bool ChkOverlay();
 
     // ---- Acorns --------------------------------------------------------------------
-    void FindAcorn() {}
+    // Eats an acorn at the beak or the head and shows its bonus; the first time,
+    // the acorn help follows.
+    void FindAcorn();
 
     // ---- Tunnel cap consent ------------------------------------------------------------
     // Whether the mole can do without the node.

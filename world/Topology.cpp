@@ -26,6 +26,8 @@
 #include "world/Ground.h"
 #include "world/Hole.h"
 #include "world/Indoor.h"
+#include "world/Elevator.h"
+#include "world/Fish.h"
 #include "world/Molehill.h"
 #include "world/MolehillConnect.h"
 #include "world/Mole.h"
@@ -198,6 +200,8 @@ void Topology::Init(Data* d, Mole* ml, engine::Object* manager_object) {
     for (auto& car : cars)
         if (car) car->Init();
     if (train) train->Init();
+    if (auto* lift = Utils::GetComponent<Elavator>(manager_obj.get(), "Elavator")) lift->Init(ml);
+    Fish::InitAll(manager_obj ? manager_obj->Find("Fish") : nullptr);
     humans.clear();
     {
         std::vector<Human*> found;
