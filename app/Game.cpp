@@ -14,6 +14,7 @@
 #include "engine/World.h"
 #include "world/Hole.h"
 #include "world/Mole.h"
+#include "world/Acorn.h"
 #include "world/Topology.h"
 
 bool BootGame(const GameOptions& opt, std::string& error) {
@@ -126,6 +127,7 @@ void ResetGameForTests() {
     MaterialAsset::ResetForTests();
     SoundManager::ResetForTests();
     Pool::ResetForTests();
+    Acorn::ResetForTests();
     if (Node::pool_bonus) *Node::pool_bonus = Pool();
     AnimationManager::Reset();
     Manager::instance = nullptr;

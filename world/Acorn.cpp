@@ -353,14 +353,6 @@ engine::Vec2 Acorn::GetAcornPos(Topology*) {
 
 bool Acorn::ChkOffScreenAcorn(engine::Vec2 pos) { return !VisibleCorner(5.0f, 5.0f).OverlapPoint(pos); }
 
-bool Acorn::IsOverlapWarp(const Topology* t, engine::Vec2 pos) {
-    if (!t || !t->area_data) return false;
-    for (size_t i = 0; i < t->warps.size() && i < t->area_data->warp.achieved.size(); ++i) {
-        engine::Object* w = t->warps[i].get();
-        if (!w || t->area_data->warp.achieved[i] == 1) continue;
-        if (engine::Vec2::Distance(t->LocalPos(w), pos) < 5.0f) return true;
-    }
-    return false;
-}
+bool Acorn::IsOverlapWarp(const Topology* t, engine::Vec2 pos) { return t && t->IsOverlapWarp(pos); }
 
 MOLE_COMPONENT(Acorn);

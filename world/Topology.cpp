@@ -1981,7 +1981,7 @@ bool Topology::ChkItemPos(Item::Type type, engine::Vec2 pos) {
         engine::Vec2 nearest;
         if (IsOverlapObstacles(chk_item_circle, nearest)) return false;
     }
-    // Acorn::ForceRemoved of the acorns within Item::SafeAcornDistance goes here once acorns land.
+    Acorn::ForceRemoved(pos);
     return true;
 }
 
