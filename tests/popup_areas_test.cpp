@@ -2,6 +2,7 @@
 // taps, from where a player would stand: a tunnel just outside an entrance, the
 // ground in front of the subway stair, the top of the escalator.
 #include "popup_support.h"
+#include "world/Elevator.h"
 
 namespace {
 using A = Indoor::Area;
@@ -69,12 +70,22 @@ TEST_F(PopupTest, EveryAreaIsEnteredAndLeftByTaps) {
             EXPECT_EQ(JoinedToArea(row.area).size(), expected);
         }
         ASSERT_TRUE(WaitInside(row.area));
+        // The car park's lift doors open for the way in and shut behind the way out.
+        const bool lift = row.area == A::UndergroundParking && Elavator::instance;
+        auto left_x = [] { return Elavator::instance->door_L->localPosition().x; };
+        if (lift) {
+            EXPECT_LT(left_x(), Elavator::instance->default_L_x - 0.01f);
+        }
 
         TapPopup(out);
         ASSERT_TRUE(WaitOutside(row.ground == -1 ? K::Passage : K::Ground));
         EXPECT_EQ(mole->node->id, outside);
         EXPECT_TRUE(JoinedToArea(row.area).empty());
         EXPECT_FALSE(Data::IsDeter());
+        if (lift) {
+            Frames(static_cast<int>(Elavator::SlideTime * 70.0f) + 2);
+            EXPECT_NEAR(left_x(), Elavator::instance->default_L_x, 1e-4f);
+        }
         ResetGameForTests();
     }
 }

@@ -1,5 +1,7 @@
 #include "world/Popup.h"
 
+#include "world/Elevator.h"
+
 #include <algorithm>
 
 #include "core/Data.h"
@@ -7,6 +9,7 @@
 #include "core/Utils.h"
 #include "engine/Content.h"
 #include "ui/SoundManager.h"
+#include "world/Elevator.h"
 #include "world/Ground.h"
 #include "world/Hole.h"
 #include "world/Mole.h"
@@ -170,11 +173,13 @@ void Popup::OnTouch() {
                                  [&](const Hole* a, const Hole* b) { return key(a) < key(b); });
                 Hole* exit = hole_targets.front();
                 if (!mole->TargetExitIndoor(exit->id)) return;
-                if (auto* indoor = dynamic_cast<Indoor*>(t->GetEdgeNode(exit, Kind::Indoor)))
-                    t->UnconnectIndoor(exit, indoor);
+                auto* indoor = dynamic_cast<Indoor*>(t->GetEdgeNode(exit, Kind::Indoor));
+                if (indoor) t->UnconnectIndoor(exit, indoor);
                 std::vector<Hole*> rest(hole_targets.begin() + 1, hole_targets.end());
                 hole_targets.erase(hole_targets.begin());
                 UnsetPassageNode(rest);
+                if (indoor && indoor->area == Indoor::Area::UndergroundParking && Elavator::instance)
+                    Elavator::instance->Close();
             } else if (mole->TargetNode(ground_node->id)) {
                 SetPassageTargets(mole);
                 const std::vector<Hole*> all = hole_targets;
@@ -185,7 +190,11 @@ void Popup::OnTouch() {
             if (connect_node && mole->TargetNode(connect_node->id)) SetEmergencyNode();
             break;
         case Kind::Passage:
-            if (connect_node && mole->TargetEnterIndoor(target, connect_node.get())) SetEmergencyNode();
+            if (connect_node && mole->TargetEnterIndoor(target, connect_node.get())) {
+                SetEmergencyNode();
+                if (connect_node->area == Indoor::Area::UndergroundParking && Elavator::instance)
+                    Elavator::instance->Open(false);
+            }
             break;
         default: break;
     }
