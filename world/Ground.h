@@ -1,8 +1,11 @@
 #pragma once
 // A stop point on the surface; the tunnel mouth (entrance) of a molehill while
 // it is one.
+#include <vector>
+
 #include "town/Hindrance.h"
 #include "world/Hole.h"
+#include "world/Leaf.h"
 
 class Molehill;
 
@@ -16,6 +19,7 @@ public:
     engine::Vec2 default_pos;
     float default_z = 0.0f;
     float default_local_rotate_z = 0.0f;
+    std::vector<engine::Handle<Leaf>> leaves;  // the leaf objects lying on the node
     engine::Handle<Molehill> molehill;
     bool non_leaves = false;
     Hindrance::Type cond = Hindrance::Type::None;
@@ -28,6 +32,14 @@ public:
     void Init(Data* d, Topology* t) override;
     bool CanFreeStop() override;
     bool ChkCond() override;
+    // Whether a new leaf may grow here at this start.
+    bool CanCreateLeaf();
+    void Enter(Mole* mole) override;
+    void Show() override;
+    void Hide() override;
+    void RemoveLeaves();
+    // Drops this node's leaves and those of its neighbours, objects and records.
+    void RemoveNearEntranceLeaves();
 
     // Name: the scene name's first two "_"-separated parts and "_entrance" or "_ground".
     void SetEntranceName();

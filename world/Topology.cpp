@@ -1905,6 +1905,19 @@ void Topology::ReleaseSample() {
     sample = nullptr;
 }
 
+// ---- Leaves of the ground nodes ------------------------------------------------------------
+
+std::vector<Leaf::Meta> Topology::GetLeafMeta(int node_id) const {
+    std::vector<Leaf::Meta> out;
+    for (const Leaf::Meta& m : leaf_meta)
+        if (m.node_id == node_id) out.push_back(m);
+    return out;
+}
+
+void Topology::RemoveLeafMeta(int node_id) {
+    std::erase_if(leaf_meta, [node_id](const Leaf::Meta& m) { return m.node_id == node_id; });
+}
+
 // ---- Items in the world----------------------------------------
 
 void Topology::SetItemPosAll() {

@@ -21,6 +21,7 @@
 #include "engine/SlotDictionary.h"
 #include "town/Item.h"
 #include "world/Indoor.h"
+#include "world/Leaf.h"
 #include "world/Molehill.h"
 #include "world/Node.h"
 #include "world/Route.h"
@@ -335,6 +336,12 @@ public:
     Hole* GetSample() const;
     void RemoveSampleTop();
     void ReleaseSample();
+
+    // ---- Leaves of the ground nodes ------------------------------------------------------
+    std::vector<Leaf::Meta> leaf_meta;
+    void AddLeafMeta(const Leaf::Meta& meta) { leaf_meta.push_back(meta); }
+    std::vector<Leaf::Meta> GetLeafMeta(int node_id) const;
+    void RemoveLeafMeta(int node_id);
 
     // ---- Items in the world----------------------------------------
     static constexpr int ItemPosTries = 100;
