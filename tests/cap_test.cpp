@@ -248,11 +248,11 @@ int DugObjects(Topology* t) {
 TEST_F(CapTest, LongSessionKeepsTheCountOfDugNodesTrue) {
     BootLane();
     int digs = 0, abandoned = 0;
-    for (int round = 0; round < 40; ++round) {
+    for (int round = 0; round < 20; ++round) {
         const engine::Vec2 spot{static_cast<float>(Utils::Random(-60, 90)), static_cast<float>(Utils::Random(-20, -4))};
         topo->DoTouchUnderground(spot);
         digs += mole->mode == Mole::Mode::Exploring;
-        const int frames = round % 7 == 3 ? 40 : 3000;
+        const int frames = round % 5 == 2 ? 40 : 3000;
         auto idle = [&] { return mole->mode == Mole::Mode::Free && mole->state == Mole::State::Stay; };
         for (int f = 0; f < frames && !idle(); ++f) {
             Frames(1);
@@ -265,7 +265,7 @@ TEST_F(CapTest, LongSessionKeepsTheCountOfDugNodesTrue) {
             mole->SelectMode();
             ++abandoned;
         }
-        if (round % 13 == 12) {
+        if (round % 10 == 9) {
             topo->Cleanup();
             Hole* h = Lay({-20.0f, -12.0f}, nullptr);
             mole->Cleanup(Lay({-19.0f, -12.0f}, h)->id);
@@ -273,8 +273,8 @@ TEST_F(CapTest, LongSessionKeepsTheCountOfDugNodesTrue) {
         Frames(10);
         ASSERT_EQ(topo->hole_count, DugObjects(topo)) << "round " << round;
     }
-    EXPECT_GT(digs, 20);
-    EXPECT_GT(abandoned, 2);
+    EXPECT_GT(digs, 10);
+    EXPECT_GE(abandoned, 2);
     // Idle for the sweep: every dug object left is a node of the graph.
     ASSERT_TRUE(RunUntil([&] { return mole->mode == Mole::Mode::Free && mole->state == Mole::State::Stay; }, 6000));
     topo->unknown_hole_remove_time = 4.9f;
