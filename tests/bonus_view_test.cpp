@@ -4,7 +4,9 @@
 
 #include "acorn_fixture.h"
 #include "services/GameCenterManager.h"
+#include "texts/TextAsset.h"
 #include "town/BonusView.h"
+#include "ui/Common.h"
 #include "ui/UIAcorn.h"
 #include "ui/UIAcornObject.h"
 
@@ -23,6 +25,7 @@ protected:
         int frames = 0;
         std::vector<int> sends;       // frame of each acorn sent
         std::vector<int> balances;    // balance after each frame
+        std::vector<int> landed;      // acorns landed by the end of each frame
         bool posts_follow_balance = true;
         int posts = 0;
         int most_acorn_objects = 0;   // made by one view at once
@@ -38,13 +41,16 @@ protected:
         for (; r.frames < limit && !Views().empty(); ++r.frames) {
             for (BonusView* v : Views()) left.try_emplace(v, v->acorn_count);
             Frames(1, Dt);
+            int flying = 0;
             for (BonusView* v : Views()) {
+                flying += static_cast<int>(v->acorns.size());
                 for (int i = v->acorn_count; i < left[v]; ++i) r.sends.push_back(r.frames);
                 left[v] = v->acorn_count;
                 r.most_acorn_objects = std::max(r.most_acorn_objects, v->MadeCount());
                 for (auto& a : v->acorns) r.seen.push_back(a);
             }
             r.balances.push_back(data->GetAcorn());
+            r.landed.push_back(static_cast<int>(r.sends.size()) - flying);
             if (GameCenterManager::sent_count != posts_before) {
                 r.posts_follow_balance &= GameCenterManager::last_score == data->GetAcorn();
                 posts_before = GameCenterManager::sent_count;
@@ -85,9 +91,11 @@ TEST_F(BonusViewTest, AcornPrizesAddTheirAcornsAsTheyLand) {
         // One acorn every 0.1 s (two frames) after the first.
         ASSERT_EQ(static_cast<int>(r.sends.size()), BonusView::AcornsOf(c.kind));
         for (size_t i = 1; i < r.sends.size(); ++i) EXPECT_EQ(r.sends[i] - r.sends[i - 1], 2) << i;
-        // Nothing counts until an acorn lands; then one at a time.
-        EXPECT_EQ(r.balances[r.sends.front()], before);
-        for (size_t i = 1; i < r.balances.size(); ++i) EXPECT_LE(r.balances[i] - r.balances[i - 1], 1);
+        // Each acorn counts when it lands, not when it is sent.
+        const int per_acorn = c.kind == Bonus::Type::EffectAcorn ? 0 : 1;
+        EXPECT_EQ(r.landed[r.sends.front()], 0);
+        for (size_t i = 0; i < r.balances.size(); ++i)
+            EXPECT_EQ(r.balances[i], before + per_acorn * r.landed[i]) << "frame " << i;
         EXPECT_EQ(data->GetAcorn(), before + c.gained);
         EXPECT_EQ(r.posts, c.posts);
         EXPECT_TRUE(r.posts_follow_balance);
@@ -169,6 +177,31 @@ TEST_F(BonusViewTest, BonusViewGlidesGlowsAndGoesWithoutAcorns) {
         EXPECT_EQ(GameCenterManager::sent_count, posts);
         ResetGameForTests();
     }
+}
+
+TEST_F(BonusViewTest, LevelUpLessonOpensOnTheLandingThatMakesThree) {
+    BootAcorns();
+    data->SetAchieved(Data::Key::HelpAcorn);
+    ASSERT_EQ(data->GetAcorn(), 0);
+    BonusView::Show(Bonus::Type::GoldAcorn, mole->transform()->localPosition().xy(), -1, -1, -1);
+    int posts_while_open = 0;
+    for (int i = 0; i < 400 && !Views().empty(); ++i) {
+        const int posts = GameCenterManager::sent_count;
+        const bool open_before = Common::Message::IsOpen();
+        Frames(1, Dt);
+        // Up from the landing that brings the balance to 3, not before.
+        EXPECT_EQ(Common::Message::IsOpen(), data->GetAcorn() >= 3) << data->GetAcorn();
+        if (open_before) posts_while_open += GameCenterManager::sent_count - posts;
+    }
+    ASSERT_TRUE(Common::Message::IsOpen());
+    EXPECT_EQ(Common::Message::pages, TextAsset::GetMsg(TextAsset::Msg::Levelup));
+    EXPECT_EQ(Common::Message::page, 0);  // later landings did not open it again
+    EXPECT_GT(posts_while_open, 0);
+    EXPECT_EQ(data->GetAcorn(), 10);
+    EXPECT_TRUE(Data::IsDeter());
+    while (Common::Message::ForceClose()) {
+    }
+    EXPECT_FALSE(Data::IsDeter());
 }
 
 TEST_F(BonusViewTest, CounterRollsWithinTheBalanceLimits) {

@@ -178,7 +178,10 @@ void BonusView::Count() {
         !Common::Method::ExistMsg() && !Common::IrisOut::Exist()) {
         Data::SetDeter(true);
         if (Manager::instance && Manager::instance->mole) Manager::instance->mole->SetStay(1, 2);
-        Common::Message::Show(TextAsset::GetMsg(TextAsset::Msg::Levelup), {0.0f, -2.5f}, nullptr);
+        // The status-screen guide takes over from here once it exists; until
+        // then closing the message must not leave the store's writes held.
+        Common::Message::Show(TextAsset::GetMsg(TextAsset::Msg::Levelup), {0.0f, -2.5f},
+                              [] { Data::SetDeter(false); });
     }
 
     UIStomach* gauge = UI::GetStomach();
