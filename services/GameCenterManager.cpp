@@ -6,6 +6,13 @@
 #include "engine/World.h"
 
 GameCenterManager* GameCenterManager::instance = nullptr;
+int GameCenterManager::last_score = 0;
+int GameCenterManager::sent_count = 0;
+
+void GameCenterManager::SendScore(int score, BoardId) {
+    last_score = score;
+    ++sent_count;
+}
 
 void GameCenterManager::Init() {
     if (instance) return;

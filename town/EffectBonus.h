@@ -1,6 +1,7 @@
 #pragma once
 // The effect shown while the active bonus is of its own kind.
 #include "core/Updater.h"
+#include "engine/Handle.h"
 #include "town/Bonus.h"
 
 class Mole;
@@ -8,8 +9,11 @@ class Data;
 
 class EffectBonus : public Updater {
 public:
-    Bonus::Type type = Bonus::Type::None;
-    Mole* mole = nullptr;
+    Bonus::Type bonus = Bonus::Type::None;
+    engine::Handle<Mole> mole;
     Data* data = nullptr;
+
+    void Fields(engine::FieldVisitor& v) override;
     void Init(Mole* m);
+    void _Update() override;
 };
