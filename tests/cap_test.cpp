@@ -252,13 +252,15 @@ TEST_F(CapTest, LongSessionKeepsTheCountOfDugNodesTrue) {
         const engine::Vec2 spot{static_cast<float>(Utils::Random(-60, 90)), static_cast<float>(Utils::Random(-20, -4))};
         topo->DoTouchUnderground(spot);
         digs += mole->mode == Mole::Mode::Exploring;
-        const int frames = round % 5 == 2 ? 40 : 3000;
+        const bool give_up = round % 5 == 2;
         auto idle = [&] { return mole->mode == Mole::Mode::Free && mole->state == Mole::State::Stay; };
-        for (int f = 0; f < frames && !idle(); ++f) {
+        auto mid_segment = [&] { return mole->state == Mole::State::Digging && mole->digging_node; };
+        for (int f = 0; f < 3000 && !idle() && !(give_up && mid_segment()); ++f) {
             Frames(1);
             ASSERT_EQ(topo->hole_count, DugObjects(topo)) << "round " << round << " frame " << f;
         }
-        if (mole->state == Mole::State::Digging) {
+        if (give_up && mid_segment()) {
+            Frames(5);
             // Given up in the middle of a segment: the half-dug node is a stray.
             mole->ClearDig();
             mole->SetStay(0, 0);
