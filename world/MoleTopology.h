@@ -1,8 +1,7 @@
 #pragma once
-// The tunnel-world operations the mole's errands need that the world does not
-// offer yet: entrance candidates, molehill path samples, isolated-node removal,
-// popups and hindrance monitoring. Each does the least that keeps the errands
-// sound; the world takes them over as its pieces arrive.
+// The tunnel-world operations the mole's errands call, each safe on a missing
+// world: entrance candidates, molehill path samples, the removal of what the
+// mole cannot reach, popups, hindrance monitoring and the found item.
 #include "engine/Math.h"
 #include "town/Item.h"
 #include "world/Topology.h"
