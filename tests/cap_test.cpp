@@ -235,16 +235,6 @@ TEST_F(CapTest, MoleKeepsTheNodesItNeeds) {
     EXPECT_EQ(data->prev_id, tunnel[5]->id);
 }
 
-namespace {
-int DugObjects(Topology* t) {
-    std::vector<Hole*> list;
-    Utils::SetList<Hole>(t->HoleHolder.get(), list);
-    return static_cast<int>(std::count_if(list.begin(), list.end(), [](Hole* h) {
-        return h->gameObject()->activeSelf() && Node::IsDugType(h->type);
-    }));
-}
-}  // namespace
-
 TEST_F(CapTest, LongSessionKeepsTheCountOfDugNodesTrue) {
     BootLane();
     int digs = 0, abandoned = 0;

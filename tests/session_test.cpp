@@ -11,13 +11,6 @@
 #include "world/Acorn.h"
 
 namespace {
-int DugObjects(Topology* t) {
-    std::vector<Hole*> list;
-    Utils::SetList<Hole>(t->HoleHolder.get(), list);
-    return static_cast<int>(std::count_if(list.begin(), list.end(), [](Hole* h) {
-        return h->gameObject()->activeSelf() && Node::IsDugType(h->type);
-    }));
-}
 
 // What a restart must bring back: every node record and where the mole is.
 struct World {

@@ -1,5 +1,8 @@
 #pragma once
 // Lays a passage node at a point, linked to the previous one, as digging would.
+#include <algorithm>
+#include <vector>
+
 #include "core/Utils.h"
 #include "world/Hole.h"
 #include "world/Topology.h"
@@ -19,4 +22,13 @@ inline Hole* LayPassage(Topology* topo, Data* data, engine::Vec2 p, Hole* prev) 
         data->SetNode(topo->area, *u->data);
     }
     return h;
+}
+
+// The active dug-kind hole objects below the hole container.
+inline int DugObjects(Topology* t) {
+    std::vector<Hole*> list;
+    Utils::SetList<Hole>(t->HoleHolder.get(), list);
+    return static_cast<int>(std::count_if(list.begin(), list.end(), [](Hole* h) {
+        return h->gameObject()->activeSelf() && Node::IsDugType(h->type);
+    }));
 }
