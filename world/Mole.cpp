@@ -1263,14 +1263,6 @@ bool Mole::SetBranch(bool chk_approach) {
 }
 
 namespace {
-void WriteRecord(Topology* t, Hole* h) {
-    if (!t || !h) return;
-    if (Topology::NodeUnit* u = t->Get(h->id)) {
-        h->CopyTo(*u->data);
-        Data::SetNodeData(t->area, *u->data);
-    }
-}
-
 void LinkBoth(Hole* a, Hole* b) {
     a->AddEdge(b);
     b->AddEdge(a);
@@ -1301,7 +1293,7 @@ bool Mole::SetBranchDigging(Hole* branch, int branch_angle, engine::Vec2 branch_
             m->branch = Data::Branch::Original;
             m->cardinal_node = branch->id;
         }
-        WriteRecord(t, m);
+        t->SaveNode(m);
     }
     LinkBoth(d, branch);
     const engine::Vec3 cur = contents ? contents->localScale() : ScaleR;
@@ -1338,18 +1330,18 @@ void Mole::ConnectDig() {
         LinkBoth(m, x);
         m->branch = Data::Branch::Original;
         m->cardinal_node = c;
-        WriteRecord(t, m);
+        t->SaveNode(m);
         x->branch = Data::Branch::Deived;
         x->cardinal_node = c;
     }
     if (Hole* cn = best->node.get()) {
         cn->cardinal_node = c;
-        WriteRecord(t, cn);
+        t->SaveNode(cn);
     } else {
         best->data->cardinal_node = c;
         Data::SetNodeData(t->area, *best->data);
     }
-    WriteRecord(t, x);
+    t->SaveNode(x);
     t->ClearRoute();
 }
 

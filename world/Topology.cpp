@@ -1399,7 +1399,7 @@ bool Topology::IsAvailableRemove(const NodeUnit* unit, bool remove_triangle) con
         if (!remove_triangle) return false;
         if (r.branch == Data::Branch::None && !ChkTriangle(unit)) return false;
     }
-    return !ml || ml->IsAvailableRemoveNode(unit);
+    return Consents(unit);
 }
 
 bool Topology::ChkNodeStable(const NodeUnit* unit) const {
@@ -1428,11 +1428,7 @@ bool Topology::ChkTriangle(const NodeUnit* unit) const {
     if (r.edges.size() != 2) return false;
     const NodeUnit* a = Get(r.edges[0]);
     const NodeUnit* b = Get(r.edges[1]);
-    if (!a || !b) return false;
-    auto links = [](const NodeUnit* from, int to) {
-        return std::find(from->data->edges.begin(), from->data->edges.end(), to) != from->data->edges.end();
-    };
-    return links(a, b->id()) && links(b, a->id());
+    return a && b && ExistEdge(b->id(), a, 1) && ExistEdge(a->id(), b, 1);
 }
 
 bool Topology::IsPriorityRemove(const NodeUnit* unit) const {
@@ -1480,18 +1476,9 @@ void Topology::RemoveHole(NodeUnit* unit, bool force) {
         else DoRemoveHole(unit);
         return;
     }
-    for (int e : unit->data->edges) {
-        NodeUnit* k = Get(e);
-        if (!k || k->type() != Type::MolehillConnect) continue;
-        auto* kc = dynamic_cast<MolehillConnect*>(k->node.get());
-        Molehill* m = kc ? kc->molehill.get() : nullptr;
-        if (NodeUnit* en = EntranceOf(m)) {
-            SetEntranceToGround(en);
-            return;
-        }
-        break;
-    }
-    DoRemoveHole(unit);
+    auto* kc = dynamic_cast<MolehillConnect*>(GetEdgeNode(unit->node.get(), Type::MolehillConnect));
+    if (NodeUnit* en = EntranceOf(kc ? kc->molehill.get() : nullptr)) SetEntranceToGround(en);
+    else DoRemoveHole(unit);
 }
 
 void Topology::DoRemoveHole(NodeUnit* unit) {
@@ -1538,13 +1525,8 @@ void Topology::SetEntranceToGround(NodeUnit* entrance) {
         NodeUnit* m = Get(mh->id);
         if (m && m->node.get() != mh) m = nullptr;
         NodeUnit* k = mh->connect ? Get(mh->connect->id) : nullptr;
-        NodeUnit* p = nullptr;
-        if (k)
-            for (int e : k->data->edges)
-                if (NodeUnit* n = Get(e); n && n->type() == Type::Passage) {
-                    p = n;
-                    break;
-                }
+        Hole* below = k ? GetEdgeNode(k->node.get(), Type::Passage) : nullptr;
+        NodeUnit* p = below ? Get(below->id) : nullptr;
         if ((k && !Consents(k)) || (m && !Consents(m)) || (p && !Consents(p))) return;
         near_ground_hash.clear();
         near_ground_order.clear();
@@ -1565,8 +1547,8 @@ void Topology::SetEntranceToGround(NodeUnit* entrance) {
         NodeUnit* a = Get(edges[0]);
         NodeUnit* b = Get(edges[1]);
         if (a && b) {
-            Unlink(a, b->id());
-            Unlink(b, a->id());
+            RemoveEdge(a, b->id());
+            RemoveEdge(b, a->id());
         }
     }
     ClearRoute();
@@ -1666,6 +1648,14 @@ void Topology::Cleanup() {
 
 // ---- Junction repairs ------------------------------------------------------------------------
 
+void Topology::SaveNode(Hole* h) {
+    if (!h) return;
+    if (NodeUnit* u = Get(h->id)) {
+        h->CopyTo(*u->data);
+        Data::SetNodeData(area, *u->data);
+    }
+}
+
 void Topology::Link(NodeUnit* from, NodeUnit* to) {
     if (!from || !to || from == to) return;
     if (Hole* a = from->node.get(); a && to->node) {
@@ -1675,12 +1665,6 @@ void Topology::Link(NodeUnit* from, NodeUnit* to) {
         from->data->edges.push_back(to->id());
     }
     Data::SetNodeData(area, *from->data);
-}
-
-void Topology::Unlink(NodeUnit* from, int id) {
-    if (!from) return;
-    if (Hole* a = from->node.get()) a->RemoveEdge(id);
-    Data::RemoveNodeEdge(area, *from->data, id);
 }
 
 void Topology::WriteMarks(NodeUnit* unit, Data::Branch branch, int cardinal, bool* free_stop) {
@@ -1759,15 +1743,6 @@ bool Topology::IsAvailableMoleRemove(NodeUnit* unit) {
 // ---- Surface: entrances, molehills, path samples -------------------------------------------
 
 namespace {
-// Copies the object into its record and saves it.
-void SaveNode(Topology* t, Hole* h) {
-    if (!t || !h) return;
-    Topology::NodeUnit* u = t->Get(h->id);
-    if (!u) return;
-    h->CopyTo(*u->data);
-    if (t->data) t->data->SetNode(t->area, *u->data);
-}
-
 // The first two neighbours of a ground node, in edge order, other than `skip`.
 std::vector<Hole*> SurfaceNeighbours(const Topology* t, const Hole* g, int skip) {
     std::vector<Hole*> out;
@@ -1813,9 +1788,9 @@ Molehill* Topology::SelectEntranceCandicate(NodeUnit* candidate) {
     }
     if (hill) g->AddEdge(hill);
 
-    SaveNode(this, g);
-    SaveNode(this, hill);
-    for (size_t i = 0; i < g->edges.size() && i < 2; ++i) SaveNode(this, GetNode(g->edges[i].id));
+    SaveNode(g);
+    SaveNode(hill);
+    for (size_t i = 0; i < g->edges.size() && i < 2; ++i) SaveNode(GetNode(g->edges[i].id));
     ClearRoute();
     return hill;
 }
@@ -1875,8 +1850,8 @@ void Topology::UnsetEntranceCandicate(NodeUnit* candidate, Molehill* molehill) {
         RemoveEdge(Get(side[0]->id), side[1]->id);
         RemoveEdge(Get(side[1]->id), side[0]->id);
     }
-    SaveNode(this, g);
-    for (Hole* n : side) SaveNode(this, n);
+    SaveNode(g);
+    for (Hole* n : side) SaveNode(n);
     ClearRoute();
 }
 

@@ -315,9 +315,10 @@ public:
     void ConnectDerived(NodeUnit* unit);
     void ClearBranch(NodeUnit* unit);
     bool IsAvailableMoleRemove(NodeUnit* unit);
+    // Copies the object into its record and saves it.
+    void SaveNode(Hole* h);
     // Links `from` to `to` on `from`'s side and writes `from`'s record.
     void Link(NodeUnit* from, NodeUnit* to);
-    void Unlink(NodeUnit* from, int id);
 
     // ---- Surface: entrances, molehills, path samples -------------------------------------
     // The molehill path read for the current crossing; null when none is held.
