@@ -8,7 +8,6 @@
 #include "core/TouchEvent.h"
 #include "core/Utils.h"
 #include "engine/Content.h"
-#include "engine/World.h"
 #include "ui/SoundManager.h"
 #include "world/Elevator.h"
 #include "world/Ground.h"
@@ -234,23 +233,9 @@ void Popup::SetEmergencyNode() {
         Indoor* other = p->connect_node.get();
         if (!other || other == mine || p->emergency_hole.empty()) continue;
         if (HasNeighbour(t, other, Kind::Passage)) continue;
-        // Beside the dug holes, so the sweeps and the count see it as one of them.
-        engine::Object* obj = Utils::Load(p->emergency_hole, t->HoleHolder ? t->HoleHolder.get() : t->transform());
-        Hole* hole = obj ? obj->GetComponent<Hole>() : nullptr;
-        if (!hole) {
-            Utils::Warning("Popup: no passage in " + p->emergency_hole);
-            continue;
-        }
-        hole->Init(data, t);
-        hole->SetType(Kind::Passage);
-        hole->id = data->UseId(t->area);
-        if (hole->id == -1) {
-            engine::World::Destroy(obj);
-            continue;
-        }
-        Topology::SetNodeName(hole, Kind::Passage);
-        // Counted as a made passage: its release returns it to the pool.
-        ++t->hole_count;
+        // Beside the dug holes, counted as one of them: its release returns it to the pool.
+        Hole* hole = t->LoadPassage(p->emergency_hole);
+        if (!hole) continue;
         t->AddHole(hole);
         t->ConnectIndoor(hole, other);
         Utils::Warning("emergency");

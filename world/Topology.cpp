@@ -1646,6 +1646,24 @@ void Topology::Cleanup() {
     CleanupHoleAll();
 }
 
+Hole* Topology::LoadPassage(const std::string& path) {
+    engine::Object* obj = Utils::Load(path, HoleHolder ? HoleHolder.get() : transform());
+    Hole* hole = obj ? obj->GetComponent<Hole>() : nullptr;
+    const int id = hole && data ? data->UseId(area) : -1;
+    if (id == -1) {
+        Utils::Warning("Topology: no passage made from " + path);
+        if (obj) engine::World::Destroy(obj);
+        return nullptr;
+    }
+    hole->Clear();
+    hole->SetType(Type::Passage);
+    hole->id = id;
+    SetNodeName(hole, Type::Passage);
+    hole->Init(data, this);
+    ++hole_count;
+    return hole;
+}
+
 // ---- Junction repairs ------------------------------------------------------------------------
 
 void Topology::SaveNode(Hole* h) {
@@ -2154,26 +2172,15 @@ bool Topology::Warp(Data::WarpData::Type type) {
     Utils::Warning(std::string("Warp : ") + WarpName(type));
     CleanupHoleAll();
     if (a == static_cast<int>(Indoor::Area::None)) {
-        engine::Object* obj = Utils::Load("Prefab/hole_warp", transform());
-        Hole* hole = obj ? obj->GetComponent<Hole>() : nullptr;
+        Hole* hole = LoadPassage("Prefab/hole_warp");
         if (!hole) {
             Utils::Error(std::string("Warp : no warp hole for ") + WarpName(type));
-            if (obj) engine::World::Destroy(obj);
             return false;
         }
-        const int id = data->UseId(area);
-        hole->Clear();
-        if (HoleHolder) hole->transform()->SetParent(HoleHolder.get(), false);
-        hole->SetType(Type::Passage);
-        hole->id = id;
         const engine::Vec2 p = LocalPos(marker);
         hole->transform()->SetLocalPosition({Utils::Ceil3rd(p.x), Utils::Ceil3rd(p.y), 0.0f});
-        SetNodeName(hole, Type::Passage);
-        hole->Init(data, this);
-        ++hole_count;
-        AddNode(hole);
-        AddHole(Share(Get(id)));
-        ml->Cleanup(id);
+        AddHole(hole);
+        ml->Cleanup(hole->id);
     } else {
         indoor_warp_popup(static_cast<Indoor::Area>(a), true);
         ml->Cleanup(node_id);

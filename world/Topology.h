@@ -317,6 +317,9 @@ public:
     bool IsAvailableMoleRemove(NodeUnit* unit);
     // Copies the object into its record and saves it.
     void SaveNode(Hole* h);
+    // A passage made from its own template below the hole container, with a new
+    // id and counted as dug, not yet in the graph; null when none can be made.
+    Hole* LoadPassage(const std::string& path);
     // Links `from` to `to` on `from`'s side and writes `from`'s record.
     void Link(NodeUnit* from, NodeUnit* to);
 
