@@ -1872,6 +1872,11 @@ bool Mole::IsAvailableRemoveNodeForce(const Topology::NodeUnit* unit) {
 
 // ---- Acorns --------------------------------------------------------------------------------
 
+namespace {
+// A message, the iris or the sleeping screen is up: no lesson opens now.
+bool Blocked() { return Common::Method::ExistMsg() || Common::IrisOut::Exist() || UISleeping::IsActive(); }
+}  // namespace
+
 void Mole::FindAcorn() {
     MoleParts* beak = Parts(MoleParts::Type::Beak);
     MoleParts* head = Parts(MoleParts::Type::Head);
@@ -1882,7 +1887,7 @@ void Mole::FindAcorn() {
     if (kind == Bonus::Type::None) return;
     BonusView::Show(kind, acorn_pos, -1, -1, -1);
     if (!data || data->IsAcheved(Data::Key::HelpAcorn)) return;
-    if (Common::Method::ExistMsg() || Common::IrisOut::Exist() || UISleeping::IsActive()) return;
+    if (Blocked()) return;
     Common::Message::reserved = true;
     Data* d = data;
     StartCoroutine(Utils::Delay(0.5f, [d]() {
@@ -1925,7 +1930,6 @@ const char* BonusName(Bonus::Type t) {
     return i >= 0 && i < static_cast<int>(std::size(names)) ? names[i] : "None";
 }
 
-bool Blocked() { return Common::Method::ExistMsg() || Common::IrisOut::Exist() || UISleeping::IsActive(); }
 }  // namespace
 
 void Mole::FindBonus() {
@@ -1968,7 +1972,7 @@ bool Mole::InCrossing() const {
 }
 
 void Mole::FindItem() {
-    if (UIItemGet::Exist() || Blocked()) return;
+    if (ChkOverlay()) return;
     Topology* t = topology.get();
     if (!t) return;
     if (InCrossing()) {
@@ -2019,9 +2023,7 @@ Data::Area::Type CurrentArea(const Data* d) {
 constexpr engine::Vec2 MessagePos{0.0f, -2.5f};
 }  // namespace
 
-bool Mole::ChkOverlay() {
-    return UIItemGet::Exist() || Common::Method::ExistMsg() || Common::IrisOut::Exist() || UISleeping::IsActive();
-}
+bool Mole::ChkOverlay() { return UIItemGet::Exist() || Blocked(); }
 
 void Mole::FindWarp() {
     if (ChkOverlay() || !topology || !data) return;
