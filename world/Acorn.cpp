@@ -171,7 +171,7 @@ void Acorn::ShowSoil(Topology* t) {
     bool placed = false;
     for (int i = 0; i < Tries; ++i) {
         engine::Vec2 nearest;
-        if (engine::Vec2::Distance(pos, mole_pos) >= MoleSafeDis && !IsOverlapWarp(t, pos) &&
+        if (engine::Vec2::Distance(pos, mole_pos) >= MoleSafeDis && !t->IsOverlapWarp(pos) &&
             !t->IsOverlapObstacles(a->circle, nearest)) {
             placed = true;
             break;
@@ -352,7 +352,5 @@ engine::Vec2 Acorn::GetAcornPos(Topology*) {
 }
 
 bool Acorn::ChkOffScreenAcorn(engine::Vec2 pos) { return !VisibleCorner(5.0f, 5.0f).OverlapPoint(pos); }
-
-bool Acorn::IsOverlapWarp(const Topology* t, engine::Vec2 pos) { return t && t->IsOverlapWarp(pos); }
 
 MOLE_COMPONENT(Acorn);

@@ -92,7 +92,6 @@ public:
     // Placement queries, in the tunnel world's plane.
     static engine::Vec2 GetAcornPos(Topology* topology);
     static bool ChkOffScreenAcorn(engine::Vec2 pos);
-    static bool IsOverlapWarp(const Topology* topology, engine::Vec2 pos);
     // The main camera's view, widened by the margins.
     static Utils::Corner VisibleCorner(float margin_x, float margin_y);
 
