@@ -1,7 +1,5 @@
 #include "world/Popup.h"
 
-#include "world/Elevator.h"
-
 #include <algorithm>
 
 #include "core/Data.h"
