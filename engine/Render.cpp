@@ -1,6 +1,7 @@
 #include "engine/Render.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -162,6 +163,25 @@ void Sprites::Load(const std::string& file) {
     std::vector<SpriteDef> defs;
     Parse(*j, defs, file);
     for (auto& d : defs) s.table[d.name] = std::move(d);
+    // More tables beside the main one: "sprites/NAME.json", read in name order.
+    std::error_code ec;
+    std::vector<std::string> extra;
+    for (const auto& e : std::filesystem::directory_iterator(Content::Path("sprites"), ec))
+        if (e.path().extension() == ".json") extra.push_back("sprites/" + e.path().filename().string());
+    std::sort(extra.begin(), extra.end());
+    for (const auto& f : extra) {
+        auto t = Content::LoadJson(f);
+        if (!t) {
+            Log::Warning("render: " + f + " not JSON; its sprites are skipped");
+            continue;
+        }
+        defs.clear();
+        Parse(*t, defs, f);
+        for (auto& d : defs) {
+            if (s.table.count(d.name)) Log::Warning("render: " + f + ": sprite '" + d.name + "' is already defined; skipped");
+            else s.table[d.name] = std::move(d);
+        }
+    }
 }
 
 const SpriteDef* Sprites::Find(const std::string& name) {
