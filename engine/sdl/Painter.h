@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/Render.h"
 #include "engine/sdl/Raster.h"
@@ -44,6 +45,7 @@ private:
     std::unordered_map<std::string, TextImage> cache_;
     int64_t frame_ = 0;
     DrawList list_;
+    std::vector<const DrawItem*> labels_;  // sprite labels waiting for the end of their layer
     Coverage mask_;
 };
 
