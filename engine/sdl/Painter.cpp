@@ -112,6 +112,17 @@ void Painter::DrawLabel(Canvas& cv, const Affine& view, const DrawItem& it, cons
     float s = Scale(m);
     float W = std::abs(it.x1 - it.x0), H = std::abs(it.y1 - it.y0);
     if (s * H < 10.0f) return;
+    // Off the canvas: no text to lay out.
+    float lx = 1e30f, hx = -1e30f, ly = 1e30f, hy = -1e30f;
+    for (float cx : {it.x0, it.x1})
+        for (float cy : {it.y0, it.y1}) {
+            Vec3 p = m.Apply({cx, cy, 0});
+            lx = std::min(lx, p.x);
+            hx = std::max(hx, p.x);
+            ly = std::min(ly, p.y);
+            hy = std::max(hy, p.y);
+        }
+    if (hx < 0 || hy < 0 || lx > static_cast<float>(cv.w) || ly > static_cast<float>(cv.h)) return;
     const std::string& label = it.def->label;
     float em = 0.42f * H;
     float w100 = TextMeasure::MeasurePixels(label, "", 100.0f).x;
