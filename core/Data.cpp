@@ -264,7 +264,7 @@ void Data::InitLang() {
         return;
     }
     if (stored != static_cast<int>(Lang::None)) {
-        Utils::Warning("Data: LANG " + Num(stored) + " is not a language; choosing from the system language");
+        Utils::Warning("Data: LANG is not a language; choosing from the system language");
     }
     SetLang(LangOfSystem(engine::Application::systemLanguage()));
 }
@@ -279,7 +279,7 @@ void Data::InitDate() {
     const bool stored = ekey && PlayerPrefs::HasKey(*ekey) &&
                         PlayerPrefs::GetString(*ekey, StrIgnore) != StrIgnore;
     const std::string text = GetString(Prefix::PLAY_DATE, StrIgnore);
-    Utils::Log("InitDate : " + text);
+    Utils::Log("InitDate : PLAY_DATE read");
     if (text == StrIgnore && !stored) {
         SetAcornVideoCount(0);
         SetWakeupVideoCount(0);
@@ -289,7 +289,7 @@ void Data::InitDate() {
     }
     auto day = ParseDate(text);
     if (!day) {
-        Utils::Warning("Data: PLAY_DATE \"" + text + "\" is not a date; counted as a new day");
+        Utils::Warning("Data: PLAY_DATE is not a date; counted as a new day");
         NewDay();
         return;
     }
