@@ -202,6 +202,9 @@ TEST_F(SoundTest, VolumesFollowTheSettingsAndResume) {
     EXPECT_EQ(Data::GetFloat(Data::Prefix::BGM, -1.0f), 0.0f);
     EXPECT_EQ(tune->audio->volume, 0.0f);
     EXPECT_EQ(chirp->audio->volume, 1.0f);
+    tune->Play();
+    EXPECT_TRUE(tune->IsPlaying());
+    EXPECT_EQ(tune->audio->volume, 0.0f);  // a music-kind sound plays at the music volume
 
     SM::SetSeVolume(0.0f, true);
     EXPECT_EQ(chirp->audio->volume, 0.0f);
@@ -222,6 +225,13 @@ TEST_F(SoundTest, VolumesFollowTheSettingsAndResume) {
     EXPECT_EQ(SM::GetBgmVolume(), 1.0f);
     EXPECT_EQ(SM::GetSeVolume(), 1.0f);
     EXPECT_EQ(tune->audio->volume, 1.0f);
+    // During a cross-fade Resume leaves the music to the fade, which ends at the saved volume.
+    SM::CrossFadeBgm(Bgm::Field_2);
+    Seconds(1.0f);
+    SM::SetSeVolume(0.0f, false);
+    SM::Resume();
+    EXPECT_NEAR(Src(Type::SleepBgm)->volume, 0.1f, 1e-3);
+    EXPECT_EQ(SM::GetSeVolume(), 1.0f);
 
     // A listener removed with its object hears nothing more.
     int listeners = SM::volume_change_callback().count();
