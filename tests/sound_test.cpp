@@ -241,6 +241,20 @@ TEST_F(SoundTest, VolumesFollowTheSettingsAndResume) {
     SM::SetSeVolume(0.5f, false);
 }
 
+// Before the player switches them, the volumes are the platform's listener volume.
+TEST_F(SoundTest, FirstVolumesAreTheListenerVolume) {
+    struct Restore {
+        ~Restore() { engine::AudioListener::SetVolume(1.0f); }
+    } restore;
+    engine::AudioListener::SetVolume(0.5f);
+    Boot();
+    EXPECT_EQ(D()->settings.bgm_volume, 0.5f);
+    EXPECT_EQ(D()->settings.se_volume, 0.5f);
+    EXPECT_EQ(Src(Type::Bgm)->volume, 0.5f);
+    EXPECT_EQ(Src(Type::SleepBgm)->volume, 0.5f);
+    EXPECT_EQ(Src(Type::Se)->volume, 0.5f);
+}
+
 // A sound prepared before the manager exists ignores plays, then starts by
 // itself once the manager is made.
 TEST_F(SoundTest, SoundMadeBeforeTheManagerStartsWhenItIsMade) {
