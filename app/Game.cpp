@@ -19,6 +19,7 @@
 #include "world/Mole.h"
 #include "world/Acorn.h"
 #include "world/Topology.h"
+#include "ui/SoundManager.h"
 
 bool KnownLanguageTag(const std::string& tag) {
     std::string t;
@@ -106,6 +107,7 @@ nlohmann::json GameSummary(int64_t frames) {
     j["warnings"] = engine::Log::WarningCount();
     j["errors"] = engine::Log::ErrorCount();
     j["recent_warnings"] = engine::Log::RecentWarnings();
+    j["sound"] = SoundManager::Summary();
     return j;
 }
 
