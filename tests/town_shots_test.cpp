@@ -69,3 +69,30 @@ TEST_F(TownShots, TrainCarAndPavement) {
 
 }  // namespace
 #endif
+
+#ifdef MOLE_HAVE_SDL
+namespace {
+// Save folders with the mole on the road and on the subway platform, for
+// window runs of those places (`mole --data-dir FOLDER --screenshot ...`).
+TEST_F(TownLifeTest, ShotStores) {
+    const char* dir = std::getenv("MOLE_TOWN_SHOTS");
+    if (!dir) GTEST_SKIP() << "set MOLE_TOWN_SHOTS to a folder";
+    struct Place {
+        const char* name;
+        int node;
+    } places[] = {{"store_road", 10152}, {"store_subway", 20642}, {"store_subway_r", 20639}};
+    for (const Place& p : places) {
+        ResetGameForTests();
+        opt.data_dir = std::string(dir) + "/" + p.name;
+        std::filesystem::remove_all(opt.data_dir);
+        std::filesystem::create_directories(opt.data_dir);
+        BootTown();
+        data->SetAchieved(Data::Key::GetOpeningAcorn);
+        mole->Cleanup(p.node);
+        Frames(2);
+        EXPECT_EQ(data->current_id, p.node);
+        EXPECT_TRUE(Data::Flush());
+    }
+}
+}  // namespace
+#endif
