@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "engine/Audio.h"
 #include "engine/Components.h"
 #include "world/Hole.h"
 
@@ -94,6 +95,7 @@ TEST_F(TownCar, AMoleOnTheRoadIsHitLosesStoredStomachAndHoldsTheCar) {
     ASSERT_TRUE(RunUntil([&] { return front->crash; }, 70 * 4));
     EXPECT_GE(front->per, Car::UnsafePerThreshold - 0.01f);
     EXPECT_EQ(data->status.stomach, 47);
+    EXPECT_FALSE(front->sound->isPlaying());  // braked: the engine is silent
     {
         Data fresh;
         fresh.Init(false);
@@ -110,7 +112,13 @@ TEST_F(TownCar, AMoleOnTheRoadIsHitLosesStoredStomachAndHoldsTheCar) {
     mole->Cleanup(10100);
     Frames(1);
     EXPECT_FALSE(front->crash);
+    EXPECT_TRUE(front->sound->isPlaying());
+    EXPECT_EQ(front->sound->volume, data->settings.se_volume);
+    Frames(1);  // louder as it comes: the effect volume times its progress
+    EXPECT_NEAR(front->sound->volume, data->settings.se_volume * front->per, 1e-5f);
     ASSERT_TRUE(RunUntil([&] { return !front->Exist(); }, 70));
+    Frames(1);
+    EXPECT_FALSE(front->sound->clipPlaying());
     EXPECT_EQ(data->status.stomach, 47);
 }
 

@@ -179,6 +179,8 @@ void Car::_Update() {
         c->SetActive(false);
         SetInterval();
         SetSignal(SignalSafe);
+        // The engine sound loops; it ends with the crossing.
+        if (engine_sound) engine_sound->Stop();
     } else {
         const float t = s < 1.0f ? std::max(s, 0.0f) : std::clamp((SizeMax - s) / (SizeMax - 1.0f), 0.0f, 1.0f);
         Utils::SetLocalPositionY(c, PosLower + t * (PosUpper - PosLower));
