@@ -117,3 +117,21 @@ TEST_F(TownTrain, ScreenModeFreezesItUnlessTheMoleSleeps) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(TownTrain, TheSummaryTellsCarsTrainAndPedestrians) {
+    BootTown();
+    train->elapsed_time = train->expire_time;
+    ASSERT_TRUE(RunUntil([&] { return train->state == S::Stop && Train::IsValidRide(); }, 70 * 30));
+    const nlohmann::json town = GameSummary(0)["town"];
+    ASSERT_EQ(town["cars"].size(), 2u);
+    EXPECT_EQ(town["cars"][0]["lane"], "Front");
+    EXPECT_EQ(town["train"]["state"], "Stop");
+    EXPECT_EQ(town["train"]["doors"], "open");
+    EXPECT_EQ(town["pedestrians"]["count"], static_cast<int>(topo->humans.size()));
+    int shown = 0;
+    for (auto& h : topo->humans) shown += h->IsShown() ? 1 : 0;
+    EXPECT_EQ(town["pedestrians"]["shown"], shown);
+    EXPECT_EQ(town["pedestrians"]["shown_names"].size(), static_cast<size_t>(shown));
+}
+}  // namespace

@@ -1,5 +1,7 @@
 #include "town/TownLife.h"
 
+#include <cmath>
+
 #include "town/Car.h"
 #include "town/Human.h"
 #include "town/Train.h"
@@ -40,12 +42,14 @@ engine::Json TownLife::Summary() {
         people["riding"] = Train::Riders();
     }
     if (const Train* train = Train::instance.get()) {
-        const bool open = Train::IsValidRide();
+        const engine::Object* leaf = train->door_0.empty() ? nullptr : train->door_0[0].get();
+        const bool shut = !leaf || std::fabs(leaf->localPosition().x - train->default_door_x[0]) <= Train::Margin;
+        const char* doors = Train::IsValidRide() ? "open" : train->closed_door ? "closing" : shut ? "shut" : "moving";
         j["train"] = {{"state", Train::StateName(train->state)},
                       {"x", train->transform()->localPosition().x},
                       {"elapsed", train->elapsed_time},
                       {"standby", train->expire_time},
-                      {"doors", open ? "open" : (train->closed_door ? "closing" : "shut")}};
+                      {"doors", doors}};
     }
     j["pedestrians"] = people;
     return j;
