@@ -20,6 +20,7 @@
 #include "world/Acorn.h"
 #include "world/Topology.h"
 #include "ui/SoundManager.h"
+#include "town/TownLife.h"
 
 bool KnownLanguageTag(const std::string& tag) {
     std::string t;
@@ -108,6 +109,7 @@ nlohmann::json GameSummary(int64_t frames) {
     j["errors"] = engine::Log::ErrorCount();
     j["recent_warnings"] = engine::Log::RecentWarnings();
     j["sound"] = SoundManager::Summary();
+    j["town"] = TownLife::Summary();
     return j;
 }
 
