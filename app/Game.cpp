@@ -8,8 +8,11 @@
 #include "engine/Application.h"
 #include "engine/Components.h"
 #include "engine/Content.h"
+#include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Render.h"
+#include "engine/TextMeasure.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "world/Hole.h"
@@ -17,9 +20,38 @@
 #include "world/Acorn.h"
 #include "world/Topology.h"
 
+namespace {
+bool saved_at_exit = false;
+
+// One game per data directory: a second one would write the same save.
+bool LockDataDir(std::string& error) {
+    const std::string& dir = engine::Application::persistentDataPath();
+    std::string why;
+    const auto lock = engine::files::LockDir(dir, &why);
+    if (lock == engine::files::LockStatus::Busy) {
+        error = "the data directory " + dir + " is in use by another game (" + why + "); nothing was changed";
+        return false;
+    }
+    if (lock == engine::files::LockStatus::Unavailable)
+        engine::Log::Warning("save: the data directory " + dir + " cannot be locked (" + why + ")");
+    if (!Nimbrel::PlayerPrefs::Open(why)) {
+        error = why;
+        return false;
+    }
+    if (lock == engine::files::LockStatus::Locked) {
+        // Left by writes that a crash cut short; no other game writes here now.
+        engine::files::RemoveStaleTemps(Nimbrel::PlayerPrefs::FileName());
+        engine::files::RemoveStaleTemps(engine::files::Join(dir, "device_id"));
+    }
+    return true;
+}
+}  // namespace
+
 bool BootGame(const GameOptions& opt, std::string& error) {
+    saved_at_exit = false;
     if (!opt.data_dir.empty()) engine::Application::SetPersistentDataPath(opt.data_dir);
     if (!opt.content_dir.empty()) engine::Application::SetContentPath(opt.content_dir);
+    if (!LockDataDir(error)) return false;
     if (!opt.lang.empty()) engine::Application::SetSystemLanguage(opt.lang);
     engine::Random::Seed(opt.seed);
     // The toolbox's own generator follows the seed too, so a seeded run repeats.
@@ -33,6 +65,10 @@ bool BootGame(const GameOptions& opt, std::string& error) {
     }
     engine::Clock::SetNow(ticks);
     engine::Content::Install();
+    // Both backends read the sprite table and the font settings at start, so
+    // a broken file is a load error in the log either way.
+    engine::Sprites::count();
+    engine::TextMeasure::FontCount();
     if (!engine::World::LoadScene("loading", false)) {
         error = "the boot scene \"loading\" did not load: " + engine::Content::lastError();
         return false;
@@ -50,8 +86,16 @@ bool WorldPlaneToScreen(float x, float y, float& sx, float& sy) {
     return true;
 }
 
+bool SaveGame() {
+    saved_at_exit = true;
+    if (Data::Flush()) return true;
+    engine::Log::Error("save: the game could not be saved: " + Nimbrel::PlayerPrefs::FlushError());
+    return false;
+}
+
 void ShutdownGame() {
-    Data::Flush();
+    if (!saved_at_exit) Data::Flush();
+    saved_at_exit = false;
     engine::World::Reset();
 }
 
@@ -113,6 +157,7 @@ void ResetGameForTests() {
     engine::Input::Reset();
     engine::Content::DropCache();
     engine::Application::ResetQuit();
+    engine::files::UnlockDir();
     DataHolder::ResetForTests();
     Data::CleanDeterQueue();
     Data::SetDeter(false);
