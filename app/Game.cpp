@@ -49,13 +49,6 @@ bool LockDataDir(std::string& error) {
 
 bool BootGame(const GameOptions& opt, std::string& error) {
     saved_at_exit = false;
-    if (!opt.data_dir.empty()) engine::Application::SetPersistentDataPath(opt.data_dir);
-    if (!opt.content_dir.empty()) engine::Application::SetContentPath(opt.content_dir);
-    if (!LockDataDir(error)) return false;
-    if (!opt.lang.empty()) engine::Application::SetSystemLanguage(opt.lang);
-    engine::Random::Seed(opt.seed);
-    // The toolbox's own generator follows the seed too, so a seeded run repeats.
-    Utils::OwnRandom().seed(static_cast<uint32_t>(opt.seed * 2654435761u + 97u));
     int64_t ticks = 0;
     if (opt.clock.empty()) {
         ticks = engine::Clock::HostLocalNow();
@@ -63,6 +56,13 @@ bool BootGame(const GameOptions& opt, std::string& error) {
         error = "bad --clock '" + opt.clock + "' (want 2026-12-26T09:00:00)";
         return false;
     }
+    if (!opt.data_dir.empty()) engine::Application::SetPersistentDataPath(opt.data_dir);
+    if (!opt.content_dir.empty()) engine::Application::SetContentPath(opt.content_dir);
+    if (!LockDataDir(error)) return false;
+    if (!opt.lang.empty()) engine::Application::SetSystemLanguage(opt.lang);
+    engine::Random::Seed(opt.seed);
+    // The toolbox's own generator follows the seed too, so a seeded run repeats.
+    Utils::OwnRandom().seed(static_cast<uint32_t>(opt.seed * 2654435761u + 97u));
     engine::Clock::SetNow(ticks);
     engine::Content::Install();
     // Both backends read the sprite table and the font settings at start, so
