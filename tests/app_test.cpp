@@ -112,3 +112,18 @@ TEST(AppTest, ScriptNumbersAreFiniteAndBounded) {
         }
     }
 }
+
+TEST(AppTest, AnUnknownLanguageIsNamedWithTheAcceptedCodes) {
+    std::string dir = FreshDir("app_lang");
+    for (const char* tag : {"xx", "dex"}) {
+        MoleRun r = RunMole(std::string("--headless --frames 1 --lang ") + tag + " --data-dir " + dir, dir);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find("is not a language of the game"), std::string::npos) << tag;
+        EXPECT_NE(r.err.find("Accepted: en, ja"), std::string::npos) << tag;
+    }
+    for (const char* tag : {"de", "zh_TW", "zh-Hans", "ja_JP.UTF-8", "en"}) {
+        SCOPED_TRACE(tag);
+        EXPECT_TRUE(KnownLanguageTag(tag));
+    }
+    std::filesystem::remove_all(dir);
+}
