@@ -383,7 +383,8 @@ bool PlayerPrefs::Flush() {
     EnsureLoaded();
     if (!hashTableChanged) return true;
     if (!hold_reason.empty()) {
-        flush_error = "not written: " + hold_reason;
+        // The reason was warned about when the hold began.
+        flush_error = "not written: the save file is kept as it was found";
         if (!hold_warned) engine::Log::Warning("PlayerPrefs::Flush() " + flush_error);
         hold_warned = true;
         return false;

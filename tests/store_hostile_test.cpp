@@ -16,6 +16,7 @@
 
 #include "TestSupport.h"
 #include "core/Nimbrel.h"
+#include "engine/Application.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "tests/store_fixture.h"
@@ -235,6 +236,35 @@ TEST_F(StoreHostile, SecondGameOnOneDataDirectoryRefuses) {
     EXPECT_GE(seen.size(), 3u) << "the first game should have flushed several times";
     EXPECT_LE(most_temps, 1u);
     EXPECT_GT(reads, 10);
+}
+
+// A save written with other store key tables: warned about once, and its
+// file is left byte for byte, so the right tables still read it later.
+TEST_F(StoreHostile, SaveOfOtherKeyTablesIsKeptAsItIs) {
+    const std::string other = base_ + "/content";
+    fs::copy(engine::Application::contentPath(), other, fs::copy_options::recursive);
+    auto tables = nlohmann::json::parse(Slurp(other + "/settings/store.json"));
+    tables["vb_2"][0] = tables["vb_2"][0].get<int>() == 65 ? 66 : 65;
+    Put(other + "/settings/store.json", tables.dump());
+    const std::string dir = base_ + "/tables";
+    const std::string run = "--headless --quiet --frames 30 --clock 2026-12-26T09:00:00 --data-dir " + dir;
+    MoleRun first = RunMole(run + " --content-dir " + other, base_);
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::string written = Slurp(dir + "/PlayerPrefs.txt");
+
+    MoleRun mismatched = RunMole(run, base_);
+    EXPECT_NE(mismatched.status, 0);
+    const std::string warning = "encrypted entries decrypts with the key tables of settings/store.json";
+    size_t at = mismatched.err.find(warning);
+    ASSERT_NE(at, std::string::npos) << mismatched.err;
+    EXPECT_EQ(mismatched.err.find(warning, at + 1), std::string::npos) << "warned once";
+    EXPECT_EQ(Slurp(dir + "/PlayerPrefs.txt"), written);
+
+    // With its own tables the save reads as before: no entry fails to decrypt.
+    MoleRun again = RunMole(run + " --content-dir " + other, base_);
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.err.find("does not decrypt"), std::string::npos) << again.err;
+    EXPECT_EQ(again.err.find(warning), std::string::npos);
 }
 
 // Damaged copies are kept from the first on: a full set is never overwritten,
