@@ -22,6 +22,7 @@
 #include "world/Mole.h"
 #include "world/Acorn.h"
 #include "world/Topology.h"
+#include "ui/SoundManager.h"
 
 namespace {
 bool saved_at_exit = false;
@@ -150,6 +151,7 @@ nlohmann::json GameSummary(int64_t frames) {
     j["warnings"] = engine::Log::WarningCount();
     j["errors"] = engine::Log::ErrorCount();
     j["recent_warnings"] = engine::Log::RecentWarnings();
+    j["sound"] = SoundManager::Summary();
     return j;
 }
 
