@@ -151,7 +151,10 @@ TEST_F(StoreHostile, EachInputBootsOrRefusesAsSaid) {
         }
         if (row.boots) {
             auto j = nlohmann::json::parse(r.out, nullptr, false);
-            ASSERT_FALSE(j.is_discarded()) << r.out;
+            if (j.is_discarded()) {
+                ADD_FAILURE() << "no summary: " << r.out;
+                continue;
+            }
             EXPECT_EQ(j["scenes"], nlohmann::json::array({"map_0"}));
             // A save that could not be written is counted as an error.
             if (row.status != 0) {
