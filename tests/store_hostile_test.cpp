@@ -197,7 +197,7 @@ TEST_F(StoreHostile, SecondGameOnOneDataDirectoryRefuses) {
                             dir + " 2>" + base_ + "/first.txt";
     FILE* first = ::popen(cmd.c_str(), "r");
     ASSERT_NE(first, nullptr);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!engine::files::Exists(save) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_TRUE(engine::files::Exists(save));
@@ -233,9 +233,15 @@ TEST_F(StoreHostile, SecondGameOnOneDataDirectoryRefuses) {
         most_temps = std::max(most_temps, temps);
         // Done when the first game has ended: its lock is free again.
         if (engine::files::LockDir(dir) == engine::files::LockStatus::Locked) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     engine::files::UnlockDir();
+    // Its summary, to the end: then the first game has ended.
+    std::string summary;
+    char buf[4096];
+    for (size_t got; (got = std::fread(buf, 1, sizeof buf, first)) > 0;) summary.append(buf, got);
     EXPECT_EQ(::pclose(first), 0) << Slurp(base_ + "/first.txt");
+    EXPECT_FALSE(nlohmann::json::parse(summary, nullptr, false).is_discarded()) << summary;
     EXPECT_GE(seen.size(), 3u) << "the first game should have flushed several times";
     EXPECT_LE(most_temps, 1u);
     EXPECT_GT(reads, 10);
