@@ -245,7 +245,7 @@ LockStatus LockDir(const std::string& dir, std::string* why) {
         int err = errno;
         ::close(fd);
         if (err == EWOULDBLOCK) {
-            if (why) *why = "another game holds " + path;
+            if (why) *why = "locked by another process: " + path;
             return LockStatus::Busy;
         }
         if (why) *why = Errno(("cannot lock " + path).c_str(), err);
