@@ -23,6 +23,7 @@
 #include "world/Acorn.h"
 #include "world/Topology.h"
 #include "ui/SoundManager.h"
+#include "town/TownLife.h"
 
 namespace {
 bool saved_at_exit = false;
@@ -152,6 +153,7 @@ nlohmann::json GameSummary(int64_t frames) {
     j["errors"] = engine::Log::ErrorCount();
     j["recent_warnings"] = engine::Log::RecentWarnings();
     j["sound"] = SoundManager::Summary();
+    j["town"] = TownLife::Summary();
     return j;
 }
 
