@@ -8,6 +8,7 @@
 #include "engine/World.h"
 #include "ui/UI.h"
 #include "ui/UIScreen.h"
+#include "ui/UISituation.h"
 
 namespace {
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
@@ -33,6 +34,7 @@ nlohmann::json UIReport::Summary() {
     j["open"] = nlohmann::json::array();
     j["buttons"] = nlohmann::json::object();
     j["badges"] = nlohmann::json::object();
+    j["caption"] = UISituation::instance ? UISituation::text_shown : std::string();
     engine::Object* root = UI::instance ? UI::instance->gameObject() : engine::World::FindRoot("UI");
     if (!root) return j;
     // Screens of the root, then the dialogs placed under the centre anchor in
