@@ -21,6 +21,7 @@
 #include "world/Topology.h"
 #include "ui/UIReport.h"
 #include "ui/SoundManager.h"
+#include "town/TownLife.h"
 
 bool KnownLanguageTag(const std::string& tag) {
     std::string t;
@@ -110,6 +111,7 @@ nlohmann::json GameSummary(int64_t frames) {
     j["recent_warnings"] = engine::Log::RecentWarnings();
     j["ui"] = UIReport::Summary();
     j["sound"] = SoundManager::Summary();
+    j["town"] = TownLife::Summary();
     return j;
 }
 
