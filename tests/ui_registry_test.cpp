@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/Render.h"
 #include "engine/TextMeasure.h"
+#include "town/Human.h"
 #include "town/Item.h"
 #include "ui/FontAsset.h"
 #include "ui/MaterialAsset.h"
@@ -45,7 +46,9 @@ TEST_F(RegistryTest, EveryNameTheRegistriesHandOutExists) {
                                  SpriteAsset::GetHumanArmL(2), SpriteAsset::GetKidsLegsRColor(0),
                                  SpriteAsset::GetHumanHair(5), SpriteAsset::GetHumanShoes(4)})
         EXPECT_FALSE(s.empty());
-    EXPECT_EQ(SpriteAsset::GetHumanArmL(1), r.human_arm_L[1]);
+    EXPECT_EQ(SpriteAsset::GetHumanArmL(Human::Body::YShirt), r.human_arm_L[1]);
+    EXPECT_EQ(SpriteAsset::GetHumanArmL(Human::Body::Turtle), r.human_arm_L[2]);
+    EXPECT_EQ(SpriteAsset::GetKidsLegsRColor(Human::KidsBottoms::Jeans), r.kids_legs_R_color[0]);
     EXPECT_EQ(SpriteAsset::GetMoleSoundsButton(Data::MoleSounds::Many), r.button_cry[2]);
 
     // Every language's font resolves to a face, and the materials are there.
