@@ -2,6 +2,7 @@
 // lookups by enumeration, the outfit rule, and bad indexes.
 #include "TestSupport.h"
 #include "engine/Log.h"
+#include "engine/World.h"
 #include "engine/Render.h"
 #include "engine/TextMeasure.h"
 #include "town/Human.h"
@@ -62,6 +63,23 @@ TEST_F(RegistryTest, EveryNameTheRegistriesHandOutExists) {
     }
     for (auto t : {MaterialAsset::Type::Character, MaterialAsset::Type::UI, MaterialAsset::Type::HideUI})
         EXPECT_FALSE(MaterialAsset::Get(t).empty());
+}
+
+TEST_F(RegistryTest, PedestriansWearTheRegistrysPictures) {
+    std::vector<Human*> people;
+    for (engine::Scene* sc : engine::World::loadedScenes())
+        for (auto& root : sc->roots()) root->GetComponentsInChildren<Human>(people, true);
+    ASSERT_FALSE(people.empty());
+    int dressed = 0;
+    for (Human* h : people) {
+        if (h->category == Human::Category::Home) continue;
+        for (auto& part : h->parts)
+            if (part) {
+                EXPECT_NE(engine::Sprites::Find(part->sprite), nullptr) << h->gameObject()->name << " " << part->sprite;
+            }
+        ++dressed;
+    }
+    EXPECT_GT(dressed, 0);
 }
 
 TEST_F(RegistryTest, OutsideATableGivesNothingAndOneWarning) {
