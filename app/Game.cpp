@@ -16,6 +16,7 @@
 #include "world/Mole.h"
 #include "world/Acorn.h"
 #include "world/Topology.h"
+#include "services/GameCenterManager.h"
 
 bool BootGame(const GameOptions& opt, std::string& error) {
     if (!opt.data_dir.empty()) engine::Application::SetPersistentDataPath(opt.data_dir);
@@ -77,6 +78,7 @@ nlohmann::json GameSummary(int64_t frames) {
         j["node_count"] = nullptr;
     }
     j["store_entries"] = Nimbrel::PlayerPrefs::Count();
+    j["leaderboard"] = GameCenterManager::Summary();
     std::vector<std::string> scenes;
     for (auto* s : engine::World::loadedScenes()) scenes.push_back(s->name);
     j["scenes"] = scenes;

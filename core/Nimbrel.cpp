@@ -13,6 +13,7 @@
 namespace Nimbrel {
 
 bool PlayerPrefs::loaded = false;
+bool PlayerPrefs::sealed = false;
 PlayerPrefs::Table PlayerPrefs::playerPrefsHashtable;
 bool PlayerPrefs::hashTableChanged = false;
 std::string PlayerPrefs::fileName;
@@ -289,6 +290,7 @@ std::string PlayerPrefs::Serialize(const Table& table) {
 
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
     EnsureLoaded();
+    if (sealed) return;
     auto it = playerPrefsHashtable.find(key);
     if (it == playerPrefsHashtable.end()) {
         playerPrefsHashtable.emplace(key, value);
@@ -302,6 +304,7 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& de
     EnsureLoaded();
     auto it = playerPrefsHashtable.find(key);
     if (it != playerPrefsHashtable.end()) return it->second;
+    if (sealed) return defaultValue;
     playerPrefsHashtable.emplace(key, defaultValue);
     hashTableChanged = true;
     return defaultValue;
@@ -314,11 +317,13 @@ bool PlayerPrefs::HasKey(const std::string& key) {
 
 void PlayerPrefs::DeleteKey(const std::string& key) {
     EnsureLoaded();
+    if (sealed) return;
     if (playerPrefsHashtable.erase(key) > 0) hashTableChanged = true;
 }
 
 void PlayerPrefs::DeleteAll() {
     EnsureLoaded();
+    if (sealed) return;
     playerPrefsHashtable.clear();
     if (engine::files::Exists(fileName) && !engine::files::Remove(fileName)) {
         engine::Log::Warning("PlayerPrefs::DeleteAll() could not delete " + fileName);
@@ -328,7 +333,7 @@ void PlayerPrefs::DeleteAll() {
 
 bool PlayerPrefs::Flush() {
     EnsureLoaded();
-    if (!hashTableChanged) return true;
+    if (!hashTableChanged || sealed) return true;
     serializedOutput = Serialize(playerPrefsHashtable);
     // Temporary file, fsync, rename: the old file stays whole until the new
     // one is complete.
@@ -351,6 +356,25 @@ PlayerPrefs::Table PlayerPrefs::ExportAll() {
     return playerPrefsHashtable;
 }
 
+bool PlayerPrefs::ReplaceAll(Table table) {
+    EnsureLoaded();
+    if (sealed) return false;
+    if (!engine::files::WriteAtomic(fileName, Serialize(table))) {
+        engine::Log::Warning("PlayerPrefs::ReplaceAll() writing failed: " + fileName + "; store left as it was");
+        return false;
+    }
+    playerPrefsHashtable = std::move(table);
+    hashTableChanged = false;
+    // The new file wins over a legacy one from now on.
+    if (engine::files::Exists(secureFileName) && !engine::files::Remove(secureFileName)) {
+        engine::Log::Warning("PlayerPrefs::ReplaceAll() could not delete " + secureFileName);
+    }
+    wasEncrypted = false;
+    return true;
+}
+
+void PlayerPrefs::Seal(bool on) { sealed = on; }
+
 void PlayerPrefs::Signed(bool value) {
     EnsureLoaded();
     hashTableChanged = value;
@@ -368,6 +392,7 @@ size_t PlayerPrefs::Count() {
 
 void PlayerPrefs::Unload() {
     loaded = false;
+    sealed = false;
     playerPrefsHashtable.clear();
     hashTableChanged = false;
     wasEncrypted = false;

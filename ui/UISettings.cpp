@@ -19,4 +19,6 @@ bool UISettings::OnCloseSelect() {
 
 void UISettings::OnClose() { Close(); }
 
+void UISettings::SetEnabled(bool on) { gameObject()->SetActive(on); }
+
 MOLE_COMPONENT(UISettings);

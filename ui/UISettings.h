@@ -11,4 +11,6 @@ public:
     // Hides the language list or the clean-up confirmation; true when one was shown.
     bool OnCloseSelect();
     void OnClose();
+    // Shows or hides the screen (the cloud flows hide it behind their dialogs).
+    void SetEnabled(bool on);
 };
