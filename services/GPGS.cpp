@@ -276,20 +276,14 @@ GPGS::Copy GPGS::CheckCloudCopy(const std::string& bytes, Data::CloudSaveData* o
 }
 
 bool GPGS::ApplyCloudAndReload(const std::string& json) {
-    Data::CloudSaveData doc;
     std::string why;
-    if (CheckCloudCopy(json, &doc, &why) != Copy::Ok) {
+    if (CheckCloudCopy(json, nullptr, &why) != Copy::Ok) {
         Utils::Warning("cloud copy not applied: " + (why.empty() ? std::string("no entries") : why));
         return false;
     }
-    Nimbrel::PlayerPrefs::Table table;
-    for (auto& e : doc.entries) table.insert_or_assign(std::move(e.key), std::move(e.value));
-    // The file is replaced whole by rename: there is always a save on disk.
-    if (!Nimbrel::PlayerPrefs::ReplaceAll(std::move(table))) return false;
-    Utils::Log("data deleted all");
-    // Queued writes belong to the store that was replaced.
-    Data::CleanDeterQueue();
-    Data::SetDeter(false);
+    // The save file is replaced whole by rename: there is always one on disk.
+    // Queued writes of the old store are dropped and the queue switched off.
+    if (!Data::ImportFromJson(json)) return false;
     DataHolder::Clear();
     Data::Flush();
     // The old scene goes on drawing while it fades out, but writes nothing.
