@@ -17,6 +17,7 @@
 #include "world/Acorn.h"
 #include "world/Topology.h"
 #include "services/GameCenterManager.h"
+#include "ui/SoundManager.h"
 
 bool BootGame(const GameOptions& opt, std::string& error) {
     if (!opt.data_dir.empty()) engine::Application::SetPersistentDataPath(opt.data_dir);
@@ -85,6 +86,7 @@ nlohmann::json GameSummary(int64_t frames) {
     j["warnings"] = engine::Log::WarningCount();
     j["errors"] = engine::Log::ErrorCount();
     j["recent_warnings"] = engine::Log::RecentWarnings();
+    j["sound"] = SoundManager::Summary();
     return j;
 }
 
