@@ -19,6 +19,7 @@
 #include "services/UICloudSave.h"
 #include "services/WebMediator.h"
 #include "ui/UI.h"
+#include "ui/SoundManager.h"
 #include "ui/UISettings.h"
 #include "world/Acorn.h"
 
@@ -26,6 +27,7 @@ GPGS* GPGS::instance = nullptr;
 bool GPGS::is_login = false;
 std::string GPGS::last_description;
 bool GPGS::reloading = false;
+bool GPGS::applied_reload = false;
 int GPGS::reloads = 0;
 
 namespace {
@@ -112,7 +114,18 @@ Data::Prefix PrefixOf(const std::string& key) {
 }  // namespace
 
 void GPGS::Init() {
-    if (instance) return;
+    if (instance) {
+        // After a cloud load: what lives on across scene loads follows the
+        // state just read from the imported store.
+        if (applied_reload) {
+            applied_reload = false;
+            if (Data* d = DataHolder::Get()) {
+                SoundManager::SetBgmVolume(d->settings.bgm_volume, false);
+                SoundManager::SetSeVolume(d->settings.se_volume, false);
+            }
+        }
+        return;
+    }
     engine::Object* obj = Utils::Load(GPGS_Path, nullptr);
     if (!obj) return;
     obj->name = "GPGS";
@@ -311,6 +324,7 @@ engine::Routine GPGS::Reload() {
 void GPGS::SceneStarting() {
     if (!reloading) return;
     reloading = false;
+    applied_reload = true;
     Nimbrel::PlayerPrefs::Seal(false);
 }
 
@@ -319,6 +333,7 @@ void GPGS::ResetForTests() {
     is_login = false;
     last_description.clear();
     reloading = false;
+    applied_reload = false;
     reloads = 0;
     g_token = 0;
     g_deadline = -1.0;

@@ -49,5 +49,6 @@ public:
 
 private:
     static bool is_login;
+    static bool applied_reload;  // the reloaded scene has started, its Init still to come
     engine::Routine Reload();
 };

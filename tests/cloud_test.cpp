@@ -22,6 +22,7 @@
 #include "services/WebMediator.h"
 #include "town/Hindrance.h"
 #include "town/Item.h"
+#include "ui/SoundManager.h"
 #include "ui/UI.h"
 #include "ui/UISettings.h"
 
@@ -188,6 +189,7 @@ TEST_F(CloudTest, AGoodCopyFromAnotherFolderReloadsTheGame) {
     data->AddAcorn(321);
     data->AddItem(Item::Type::Garnet);
     data->SetItemTerritory(Item::Type::Garnet, Territory::Type::HomeLower);
+    SoundManager::SetBgmVolume(0.0f, true);
     ASSERT_TRUE(Data::Flush());
     std::vector<engine::Vec2> their_tunnel;
     for (auto& [id, h] : topo->holes) their_tunnel.push_back(h->pos());
@@ -230,6 +232,8 @@ TEST_F(CloudTest, AGoodCopyFromAnotherFolderReloadsTheGame) {
     Frames(3);
     Data* d = DataHolder::Get();
     EXPECT_EQ(d->GetAcorn(), 321);
+    EXPECT_EQ(SoundManager::GetBgmVolume(), 0.0f);
+    EXPECT_EQ(SoundManager::GetSeVolume(), 1.0f);
     EXPECT_TRUE(d->HasItem(Item::Type::Garnet));
     EXPECT_EQ(Item::GetTerritory(Item::Type::Garnet), Territory::Type::HomeLower);
     EXPECT_TRUE(Hindrance::MapHindrances.contains(Hindrance::Type::ForestPipe));
