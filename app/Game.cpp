@@ -16,6 +16,7 @@
 #include "world/Mole.h"
 #include "world/Acorn.h"
 #include "world/Topology.h"
+#include "services/WebMediator.h"
 
 bool BootGame(const GameOptions& opt, std::string& error) {
     if (!opt.data_dir.empty()) engine::Application::SetPersistentDataPath(opt.data_dir);
@@ -83,6 +84,7 @@ nlohmann::json GameSummary(int64_t frames) {
     j["warnings"] = engine::Log::WarningCount();
     j["errors"] = engine::Log::ErrorCount();
     j["recent_warnings"] = engine::Log::RecentWarnings();
+    j["services"] = WebMediator::Summary();
     return j;
 }
 
