@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "core/Manager.h"
 #include "engine/Content.h"
@@ -38,8 +39,13 @@ void Utils::Error(const std::string& message) {
 std::string Utils::FloatText(float v) { return engine::num::FormatFloat(v); }
 
 float Utils::PassedTime(int64_t start_time) {
-    int64_t diff = engine::Clock::NowTicks() - start_time;
-    int tenths = static_cast<int>(diff / 1'000'000);
+    // Ticks stay 64-bit: a stamp years back is still a positive span. An edited
+    // stamp far outside the clock's range saturates instead of overflowing.
+    const int64_t now = engine::Clock::NowTicks();
+    int64_t diff = 0;
+    if (__builtin_sub_overflow(now, start_time, &diff))
+        diff = start_time < 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    const int64_t tenths = diff / 1'000'000;
     return static_cast<float>(tenths) * 0.1f;
 }
 

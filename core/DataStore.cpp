@@ -1,0 +1,292 @@
+#include "core/Data.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "core/AES.h"
+#include "core/Nimbrel.h"
+#include "core/Utils.h"
+#include "engine/Application.h"
+#include "engine/Content.h"
+#include "engine/Log.h"
+#include "engine/Number.h"
+#include "engine/Time.h"
+#include "services/WebMediator.h"
+#include "town/Item.h"
+#include "world/Mole.h"
+#include "core/DataHelpers.h"
+
+// ---- Key texts -------------------------------------------------------------
+
+const std::string& Data::PrefixName(Prefix prefix) {
+    static const auto names = [] {
+        std::array<std::string, static_cast<size_t>(Prefix::Max)> n;
+        for (size_t i = 0; i < n.size(); ++i) n[i] = kPrefixNames[i];
+        return n;
+    }();
+    static const std::string none;
+    auto i = static_cast<size_t>(prefix);
+    return i < names.size() ? names[i] : none;
+}
+
+bool Data::IsEncrypt(Prefix prefix) {
+    auto i = static_cast<size_t>(prefix);
+    return i < kEncryptedMask.size() && kEncryptedMask[i];
+}
+
+std::string& Data::BuildKey(Prefix prefix, Parts keys) {
+    sb.clear();
+    sb.append(PrefixName(prefix));
+    char buf[16];
+    for (int part : keys) {
+        sb.append(StrUnderBar);
+        auto r = std::to_chars(buf, buf + sizeof buf, part);
+        sb.append(buf, r.ptr);
+    }
+    return sb;
+}
+
+std::string Data::GetKey(Prefix prefix, const std::string&, Parts keys) {
+    return BuildKey(prefix, keys);
+}
+
+// The encryption of a key text; the same text always gives the same cipher
+// text, so it is made once per key.
+const std::string* Data::EncryptedKey(const std::string& plain_key) {
+    if (!CipherReady()) return nullptr;
+    auto it = encrypted_keys.find(plain_key);
+    if (it != encrypted_keys.end()) return &it->second;
+    auto enc = EncryptValue(plain_key);
+    if (!enc) return nullptr;
+    return &encrypted_keys.emplace(plain_key, std::move(*enc)).first->second;
+}
+
+// ---- Prefix level ----------------------------------------------------------
+
+void Data::SetString(Prefix prefix, const std::string& value, Parts key_parts) {
+    const std::string& key = BuildKey(prefix, key_parts);
+    if (!IsEncrypt(prefix)) {
+        SetString(key, value);
+        return;
+    }
+    const std::string* ekey = EncryptedKey(key);
+    auto evalue = ekey ? EncryptValue(value) : std::nullopt;
+    if (!ekey || !evalue) return;  // warned by CipherReady
+    SetString(*ekey, *evalue);
+}
+
+void Data::SetInt(Prefix prefix, int value, Parts key_parts) {
+    SetString(prefix, engine::num::FormatInt(value), key_parts);
+}
+
+void Data::SetLong(Prefix prefix, int64_t value, Parts key_parts) {
+    SetString(prefix, engine::num::FormatInt(value), key_parts);
+}
+
+void Data::SetFloat(Prefix prefix, float value, Parts key_parts) {
+    SetString(prefix, engine::num::FormatFloat(value), key_parts);
+}
+
+std::string Data::GetString(Prefix prefix, const std::string& defaultValue, Parts key_parts) {
+    const std::string& key = BuildKey(prefix, key_parts);
+    if (!IsEncrypt(prefix)) return GetString(key, defaultValue);
+    const std::string* ekey = EncryptedKey(key);
+    if (!ekey) return defaultValue;
+    std::string answer = GetString(*ekey, defaultValue);
+    if (answer == defaultValue) return answer;
+    auto plain = AES::Decrypt(answer, AES::a(), AES::b());
+    if (!plain) {
+        // A damaged or edited entry: the default, and the entry stays as it is.
+        engine::Log::Warning("Data: stored value of " + GetKey(prefix, defaultValue, key_parts) +
+                             " does not decrypt; using the default");
+        return defaultValue;
+    }
+    return std::move(*plain);
+}
+
+int Data::GetInt(Prefix prefix, int defaultValue, Parts key_parts) {
+    std::string text = GetString(prefix, engine::num::FormatInt(defaultValue), key_parts);
+    int v = 0;
+    if (engine::num::ParseInt(TrimBlanks(text), v)) return v;
+    NotANumber(GetKey(prefix, "", key_parts));
+    return defaultValue;
+}
+
+int64_t Data::GetLong(Prefix prefix, int64_t defaultValue, Parts key_parts) {
+    std::string text = GetString(prefix, engine::num::FormatInt(defaultValue), key_parts);
+    int64_t v = 0;
+    if (engine::num::ParseInt64(TrimBlanks(text), v)) return v;
+    NotANumber(GetKey(prefix, "", key_parts));
+    return defaultValue;
+}
+
+float Data::GetFloat(Prefix prefix, float defaultValue, Parts key_parts) {
+    std::string text = GetString(prefix, engine::num::FormatFloat(defaultValue), key_parts);
+    float v = 0.0f;
+    if (engine::num::ParseFloat(TrimBlanks(text), v)) return v;
+    NotANumber(GetKey(prefix, "", key_parts));
+    return defaultValue;
+}
+
+void Data::RemoveString(Prefix prefix, Parts key_parts) {
+    const std::string& key = BuildKey(prefix, key_parts);
+    if (!IsEncrypt(prefix)) {
+        RemoveString(key);
+        return;
+    }
+    if (const std::string* ekey = EncryptedKey(key)) RemoveString(*ekey);
+}
+
+std::optional<std::vector<std::string>> Data::GetSplitData(Prefix prefix, Parts key_parts) {
+    std::string text = GetString(prefix, StrIgnore, key_parts);
+    if (text == StrIgnore) return std::nullopt;
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    for (;;) {
+        size_t at = text.find(' ', start);
+        if (at == std::string::npos) {
+            pieces.emplace_back(text, start);
+            break;
+        }
+        pieces.emplace_back(text, start, at - start);
+        start = at + 1;
+    }
+    return pieces;
+}
+
+std::string Data::SetSplitData(std::span<const int> values) {
+    split_sb.clear();
+    char buf[16];
+    for (int v : values) {
+        auto r = std::to_chars(buf, buf + sizeof buf, v);
+        split_sb.append(buf, r.ptr);
+        split_sb.push_back(' ');
+    }
+    return split_sb;
+}
+
+// ---- Raw level and deferred writes -----------------------------------------
+
+void Data::SetString(const std::string& key, const std::string& value) {
+    if (!deter_save) {
+        PlayerPrefs::SetString(key, value);
+        return;
+    }
+    auto [it, added] = deter_index.try_emplace(key, deter_queue.size());
+    if (added) {
+        deter_queue.push_back({key, Deter{value, false}});
+    } else {
+        deter_queue[it->second].second = Deter{value, false};
+    }
+}
+
+void Data::RemoveString(const std::string& key) {
+    if (!deter_save) {
+        PlayerPrefs::DeleteKey(key);
+        return;
+    }
+    auto [it, added] = deter_index.try_emplace(key, deter_queue.size());
+    if (added) {
+        deter_queue.push_back({key, Deter{{}, true}});
+    } else {
+        deter_queue[it->second].second = Deter{{}, true};
+    }
+}
+
+std::string Data::GetString(const std::string& key, const std::string& defaultValue) {
+    return PlayerPrefs::GetString(key, defaultValue);
+}
+
+void Data::SetDeter(bool value) {
+    if (value) {
+        deter_save = true;
+        return;
+    }
+    deter_save = false;
+    for (auto& [key, op] : deter_queue) {
+        if (op.is_delete) {
+            PlayerPrefs::DeleteKey(key);
+        } else {
+            PlayerPrefs::SetString(key, op.value);
+        }
+    }
+    CleanDeterQueue();
+}
+
+bool Data::IsDeter() { return deter_save; }
+
+void Data::CleanDeterQueue() {
+    deter_queue.clear();
+    deter_index.clear();
+}
+
+std::vector<std::pair<std::string, Data::Deter>> Data::DeterQueue() { return deter_queue; }
+
+bool Data::Flush() { return PlayerPrefs::Flush(); }
+
+void Data::DeleteAll() {
+    PlayerPrefs::DeleteAll();
+    // Queued operations belong to the store that is gone.
+    CleanDeterQueue();
+    Utils::Log("data deleted all");
+}
+
+bool Data::IsSigned() { return PlayerPrefs::IsSigned(); }
+
+// ---- JSON copy -------------------------------------------------------------
+
+std::string Data::ExportToJson() {
+    nlohmann::json entries = nlohmann::json::array();
+    for (const auto& [key, value] : PlayerPrefs::ExportAll()) {
+        entries.push_back({{"key", key}, {"value", value}});
+    }
+    nlohmann::json doc = {{"entries", std::move(entries)}};
+    return doc.dump(4, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+bool Data::ParseCloudSaveData(const std::string& json, CloudSaveData& out, std::string* why) {
+    auto fail = [&](const char* reason) {
+        if (why) *why = reason;
+        return false;
+    };
+    auto doc = nlohmann::json::parse(json, nullptr, false);
+    if (doc.is_discarded()) return fail("not JSON");
+    if (!doc.is_object()) return fail("not a JSON object");
+    auto it = doc.find("entries");
+    if (it == doc.end() || !it->is_array()) return fail("no \"entries\" array");
+    CloudSaveData data;
+    data.entries.reserve(it->size());
+    for (const auto& e : *it) {
+        if (!e.is_object()) return fail("an entry is not an object");
+        auto k = e.find("key");
+        auto v = e.find("value");
+        if (k == e.end() || !k->is_string() || v == e.end() || !v->is_string()) {
+            return fail("an entry lacks a text \"key\" or \"value\"");
+        }
+        data.entries.push_back({k->get<std::string>(), v->get<std::string>()});
+    }
+    out = std::move(data);
+    return true;
+}
+
+bool Data::ImportFromJson(const std::string& json) {
+    CloudSaveData data;
+    std::string why;
+    if (!ParseCloudSaveData(json, data, &why)) {
+        engine::Log::Warning("Data::ImportFromJson() " + why + "; store left as it was");
+        return false;
+    }
+    if (data.entries.empty()) {
+        engine::Log::Warning("Data::ImportFromJson() no entries; store left as it was");
+        return false;
+    }
+    PlayerPrefs::DeleteAll();
+    CleanDeterQueue();
+    for (const auto& e : data.entries) PlayerPrefs::SetString(e.key, e.value);
+    return true;
+}
