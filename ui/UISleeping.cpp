@@ -319,9 +319,9 @@ void UISleeping::SetOwnGauge(int value) {
 }
 
 void UISleeping::SetStomachPos() {
-    if (!stomach_num || !data) return;
+    if (!stomach || !data) return;
     int s = data->status.stomach;
-    Utils::SetLocalPositionX(stomach_num->gameObject(), s >= 100 ? PosX3 : s < 10 ? PosX1 : PosX2);
+    Utils::SetLocalPositionX(stomach.get(), s >= 100 ? PosX3 : s < 10 ? PosX1 : PosX2);
 }
 
 void UISleeping::SetVideoCount() {
