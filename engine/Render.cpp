@@ -208,6 +208,7 @@ void Sprites::Reset() {
 void BuildDrawList(DrawList& out, int cullingMask) {
     out.items.clear();
     out.masks.clear();
+    out.maskSets.clear();
     out.anyMasked = false;
     int pre = 0;
     std::vector<Renderer*> rs;
@@ -252,6 +253,8 @@ void BuildDrawList(DrawList& out, int cullingMask) {
                 it.kind = DrawItem::Kind::Text;
                 it.text = t;
                 it.color = t->color;
+                it.mask = t->maskInteraction;
+                if (it.mask != MaskInteraction::None) out.anyMasked = true;
             } else {
                 continue;
             }
@@ -266,6 +269,18 @@ void BuildDrawList(DrawList& out, int cullingMask) {
         if (a.order != b.order) return a.order < b.order;
         return a.preorder < b.preorder;
     });
+    if (!out.anyMasked) return;
+    std::map<std::vector<int>, int> sets;
+    std::vector<int> cut;
+    for (DrawItem& it : out.items) {
+        if (it.mask == MaskInteraction::None) continue;
+        cut.clear();
+        for (size_t m = 0; m < out.masks.size(); ++m)
+            if (out.masks[m].mask->Cuts(it.layer, it.order)) cut.push_back(static_cast<int>(m));
+        auto [at, fresh] = sets.try_emplace(cut, static_cast<int>(out.maskSets.size()));
+        if (fresh) out.maskSets.push_back(cut);
+        it.maskSet = at->second;
+    }
 }
 
 std::vector<Camera*> DrawingCameras() {

@@ -62,6 +62,7 @@ struct DrawItem {
     bool flipX = false, flipY = false;
     Color color{};
     MaskInteraction mask = MaskInteraction::None;
+    int maskSet = -1;  // the masks that cut it: an index into DrawList::maskSets
 };
 
 struct MaskItem {
@@ -75,6 +76,8 @@ struct DrawList {
     std::vector<DrawItem> items;  // back to front
     std::vector<MaskItem> masks;  // active sprite masks (they draw nothing themselves)
     bool anyMasked = false;       // some item interacts with masks
+    // Distinct sets of masks (indexes into `masks`) that cut the masked items.
+    std::vector<std::vector<int>> maskSets;
 };
 
 // Gathers the renderers of objects whose render layer is in `cullingMask`,
