@@ -18,6 +18,7 @@
 #include "world/Topology.h"
 #include "services/GameCenterManager.h"
 #include "ui/SoundManager.h"
+#include "services/WebMediator.h"
 
 bool BootGame(const GameOptions& opt, std::string& error) {
     if (!opt.data_dir.empty()) engine::Application::SetPersistentDataPath(opt.data_dir);
@@ -87,6 +88,7 @@ nlohmann::json GameSummary(int64_t frames) {
     j["errors"] = engine::Log::ErrorCount();
     j["recent_warnings"] = engine::Log::RecentWarnings();
     j["sound"] = SoundManager::Summary();
+    j["services"] = WebMediator::Summary();
     return j;
 }
 
