@@ -1,4 +1,5 @@
 #include "services/AdManager.h"
+#include "services/GPGS.h"
 
 #include <random>
 
@@ -177,7 +178,7 @@ void AdManager::changedConsentState() {
     WebMediator::IOSLog("changedConsentState");
 }
 
-void AdManager::loginStatus(const std::string& text) { login_status = text == "TRUE"; }
+void AdManager::loginStatus(const std::string& text) { login_status = text == "TRUE"; GPGS::SetLoginStatus(login_status); }
 
 void AdManager::OnMessage(const std::string& name, const std::string& arg) {
     if (name == "interstitialAdLoaded") interstitialAdLoaded();

@@ -4,6 +4,7 @@
 #include "engine/Content.h"
 #include "engine/World.h"
 #include "services/PlayGamesLocal.h"
+#include "services/WebMediator.h"
 
 GameCenterManager* GameCenterManager::instance = nullptr;
 bool GameCenterManager::is_authentication = false;
@@ -40,6 +41,8 @@ void GameCenterManager::Init() {
 void GameCenterManager::SendScore(int score, BoardId) {
     last_score = score;
     ++sent_count;
+    WebMediator::SendScore(AndroidLeaderBoardID(), score);
+    // What the host hands on to the platform's board.
     PlayGamesLocal::ReportScore(AndroidLeaderBoardID(), score);
 }
 
