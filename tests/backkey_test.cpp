@@ -58,12 +58,12 @@ TEST_F(BackKeyTest, ClosesTheFirstOpenThingInOrder) {
     Common::Message::pages = {"one", "two"};
     Common::Message::page = 0;
     UICloudSave::instance = Dialog("cloud");
-    ui->ui_settings->lang_list->SetActive(true);
+    ui->ui_settings->select_lang.Show();
     Common::Review::instance = Dialog("review");
 
     std::vector<std::function<bool()>> closed_in_order = {
         [] { return !Common::Review::instance; },
-        [&] { return !ui->ui_settings->lang_list->activeSelf(); },
+        [&] { return !ui->ui_settings->select_lang.IsOpen(); },
         [] { return !UICloudSave::instance; },
         [] { return Common::Message::instance && Common::Message::page == 1; },  // one page on
         [] { return !Common::Message::instance; },
