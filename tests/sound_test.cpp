@@ -260,8 +260,8 @@ TEST_F(SoundTest, FirstVolumesAreTheListenerVolume) {
 TEST_F(SoundTest, SoundMadeBeforeTheManagerStartsWhenItIsMade) {
     Boot();
     engine::World::Destroy(Mgr()->gameObject());
-    SM::instance = nullptr;
     Frames(1);
+    ASSERT_EQ(SM::instance, nullptr);
     Sound* early = MakeSound("early", R"("auto_start": true, "clip": "Sound/se_walk_0", "mode": 1)");
     ASSERT_NE(early, nullptr);
     EXPECT_FALSE(early->running);

@@ -273,6 +273,10 @@ void SoundManager::OnUpdate() {
     }
 }
 
+void SoundManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
 SoundManager::BgmState SoundManager::GetState() { return instance ? instance->state : BgmState::Stop; }
 
 // ---- Volumes -----------------------------------------------------------------

@@ -85,6 +85,7 @@ public:
     engine::AudioSource* Source(Type type) const;
 
     void OnUpdate() override;
+    void OnDestroy() override;
 
     // "Sound/se_" or "Sound/bgm_" and the lower-cased name.
     static std::string SeClip(SeType type);
