@@ -33,6 +33,7 @@ bool KnownLanguageTag(const std::string& tag) {
     }
     return false;
 }
+#include "ui/UIReport.h"
 
 bool BootGame(const GameOptions& opt, std::string& error) {
     if (!opt.data_dir.empty()) engine::Application::SetPersistentDataPath(opt.data_dir);
@@ -112,6 +113,7 @@ nlohmann::json GameSummary(int64_t frames) {
     j["recent_warnings"] = engine::Log::RecentWarnings();
     j["sound"] = SoundManager::Summary();
     j["services"] = WebMediator::Summary();
+    j["ui"] = UIReport::Summary();
     return j;
 }
 
