@@ -7,6 +7,7 @@
 #include "core/TouchEvent.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
+#include "engine/Render.h"
 #include "mole_fixture.h"
 #include "services/GPGS.h"
 #include "services/UICloudSave.h"
@@ -41,7 +42,7 @@ protected:
     void TapOn(const std::string& path) {
         engine::Object* o = screen->gameObject()->Find(path);
         ASSERT_NE(o, nullptr) << path;
-        engine::Camera* cam = DisplayManager::CameraOf(o);
+        engine::Camera* cam = engine::CameraDrawing(o);
         ASSERT_NE(cam, nullptr);
         engine::Vec2 s = cam->WorldToScreenPoint(o->position());
         engine::Input::QueuePress(s);

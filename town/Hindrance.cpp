@@ -108,7 +108,7 @@ std::map<Hindrance::Type, Utils::Corner> Hindrance::MapHindrances{
 
 namespace {
 // The rectangles as the table stands before any is released.
-const std::map<Hindrance::Type, Territory::Range> kAllMapHindrances = Hindrance::MapHindrances;
+const auto kAllMapHindrances = Hindrance::MapHindrances;
 }  // namespace
 
 std::function<int()> Hindrance::found_item_count = [] {
