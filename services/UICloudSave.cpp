@@ -5,6 +5,7 @@
 #include "engine/Content.h"
 #include "engine/World.h"
 #include "texts/TextAsset.h"
+#include "ui/CustomText.h"
 #include "ui/UI.h"
 
 engine::Handle<engine::Object> UICloudSave::instance;
@@ -45,7 +46,9 @@ void UICloudSave::Show(Type type, Purpose purpose, std::function<void()> ok_call
         instance = nullptr;
     }
     waiting = false;
+    // Under the centre anchor when the root has one.
     engine::Object* parent = UI::instance ? UI::instance->gameObject() : nullptr;
+    if (engine::Object* centre = parent ? parent->Find("Center") : nullptr) parent = centre;
     engine::Object* obj = Utils::Load(UICloudSavePath, parent);
     if (!obj) return;
     auto* dialog = obj->GetComponent<UICloudSave>();
@@ -69,8 +72,10 @@ void UICloudSave::Build(Type t, Purpose p) {
     if (touch_cancel) touch_cancel->ClickUp.AddListener([this] { OnCancel(); });
     engine::Object* desc = find("desc");
     engine::Object* title = find("title/title");
-    text = desc ? desc->GetComponent<engine::TextMesh>() : nullptr;
-    title_text = title ? title->GetComponent<engine::TextMesh>() : nullptr;
+    text = desc ? desc->GetComponent<CustomText>() : nullptr;
+    title_text = title ? title->GetComponent<CustomText>() : nullptr;
+    if (text) text->Init();
+    if (title_text) title_text->Init();
 
     type = t;
     purpose = p;
@@ -78,14 +83,17 @@ void UICloudSave::Build(Type t, Purpose p) {
     SetTouchable(touch_ok.get(), false);
     SetTouchable(touch_cancel.get(), false);
     // The same two titles in every language.
-    if (title_text) title_text->text = p == Purpose::Load ? "Cloud Load" : "Cloud Save";
+    if (title_text) title_text->SetText(p == Purpose::Load ? "Cloud Load" : "Cloud Save", -1);
     const auto i = static_cast<size_t>(t);
     if (i >= std::size(kRows)) return;
     const Row& row = kRows[i];
-    if (text) text->text = TextAsset::GetWord(row.word);
+    if (text) text->SetText(TextAsset::GetWord(row.word), -1);
     for (auto [button, word] : {std::pair{ok, W::OK}, std::pair{cancel, W::Close}}) {
         engine::Object* label = button ? button->Find("text") : nullptr;
-        if (auto* mesh = label ? label->GetComponent<engine::TextMesh>() : nullptr) mesh->text = TextAsset::GetWord(word);
+        if (auto* t = label ? label->GetComponent<CustomText>() : nullptr) {
+            t->Init();
+            t->SetText(TextAsset::GetWord(word), -1);
+        }
     }
     if (ok) ok->SetActive(row.ok);
     if (cancel) {

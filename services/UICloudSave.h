@@ -7,6 +7,7 @@
 #include "engine/Handle.h"
 #include "engine/Object.h"
 
+class CustomText;
 class TouchEvent;
 
 class UICloudSave : public Updater {
@@ -25,7 +26,7 @@ public:
     engine::Handle<engine::SpriteRenderer> b_ok, b_cancel;
     engine::Handle<TouchEvent> touch_ok, touch_cancel;
     std::function<void()> ok_callback, cancel_callback;
-    engine::Handle<engine::TextMesh> text, title_text;
+    engine::Handle<CustomText> text, title_text;
 
     // Replaces any open dialog with a new one of this content.
     static void Show(Type type, Purpose purpose, std::function<void()> ok_callback,

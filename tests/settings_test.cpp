@@ -257,6 +257,19 @@ TEST_F(SettingsTest, PicturesOfTheScreen) {
         ASSERT_TRUE(engine::sdl::WritePng(std::string(out) + "/settings_" + std::to_string(l) + ".png", cv.w, cv.h,
                                           cv.px, err)) << err;
     }
+    data->SetLang(Data::Lang::En);
+    for (auto type : {UICloudSave::Type::SaveStart, UICloudSave::Type::Accessing, UICloudSave::Type::NeedUpdate}) {
+        screen->SetEnabled(false);
+        UICloudSave::Show(type, UICloudSave::Purpose::Load, nullptr, nullptr);
+        Frames(2);
+        engine::sdl::Canvas dialog;
+        dialog.Resize(engine::Input::screenWidth(), engine::Input::screenHeight());
+        painter.Paint(dialog);
+        ASSERT_TRUE(engine::sdl::WritePng(std::string(out) + "/cloud_" + std::to_string(static_cast<int>(type)) + ".png",
+                                          dialog.w, dialog.h, dialog.px, err)) << err;
+    }
+    UICloudSave::OnClose();
+    screen->SetEnabled(true);
     screen->OnTouchLang();
     Frames(2);
     engine::sdl::Canvas cv;
