@@ -69,6 +69,10 @@ std::string PlayGamesLocal::SnapshotPath(const std::string& name) {
     return engine::files::Join(CloudDir(), name + ".snapshot");
 }
 
+std::string PlayGamesLocal::ConflictPath(const std::string& name) {
+    return engine::files::Join(CloudDir(), name + ".conflict.snapshot");
+}
+
 std::string PlayGamesLocal::MetaPath(const std::string& name) {
     return engine::files::Join(CloudDir(), name + ".meta.json");
 }
@@ -149,6 +153,12 @@ void PlayGamesLocal::Open(const std::string& name, std::function<void(Status, Sn
     if (f == Fault::NoAnswer) return;
     Later([f, name, done = std::move(done)] {
         if (f == Fault::Error || !ValidName(name)) return done(Status::Error, Snapshot{});
+        // Another device's version in conflict with ours: the unmerged one wins.
+        const std::string other = ConflictPath(name);
+        if (engine::files::Exists(other)) {
+            if (!engine::files::Rename(other, SnapshotPath(name))) return done(Status::Error, Snapshot{});
+            engine::Log::Info("PlayGamesLocal: conflict on " + name + " resolved with the unmerged version");
+        }
         auto found = Find(name);
         done(Status::Success, found ? *found : Snapshot{name, {}, 0});
     });

@@ -52,7 +52,8 @@ public:
     };
     static Board ReadBoard(const std::string& board);
 
-    // Opens (and creates when missing) the named saved game.
+    // Opens (and creates when missing) the named saved game; a conflicting
+    // version is resolved by taking it, the unmerged one.
     static void Open(const std::string& name, std::function<void(Status, Snapshot)> done);
     // The bytes of the saved game; empty when it was never written.
     static void Read(const std::string& name, std::function<void(Status, std::string)> done);
@@ -66,6 +67,8 @@ public:
 
     static std::string SnapshotPath(const std::string& name);
     static std::string MetaPath(const std::string& name);
+    // A version written elsewhere that conflicts with the one in the folder.
+    static std::string ConflictPath(const std::string& name);
     static std::optional<Snapshot> Find(const std::string& name);
     static void ResetForTests();
 

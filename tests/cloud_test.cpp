@@ -307,6 +307,28 @@ TEST_F(CloudTest, SaveFlowDialogsAndFailures) {
     EXPECT_TRUE(SettingsShown());
 }
 
+// A conflict while opening ends with the unmerged version: a load takes it,
+// a save commits over it.
+TEST_F(CloudTest, AConflictTakesTheUnmergedVersion) {
+    BootWithProgress();
+    const std::string mine = Data::ExportToJson();
+    PutCopy(mine, cloud);
+    json theirs = json::parse(mine);
+    for (auto& e : theirs["entries"])
+        if (e["key"] == "BGM_TIME") e["value"] = "123";
+    ASSERT_TRUE(engine::files::WriteAtomic(Local::ConflictPath(GPGS::SNAPSHOT_NAME), theirs.dump()));
+    StartLoad();
+    ASSERT_EQ(GPGS::reloads, 1);
+    EXPECT_NE(Prefs().find("BGM_TIME : 123"), std::string::npos);
+    EXPECT_FALSE(engine::files::Exists(Local::ConflictPath(GPGS::SNAPSHOT_NAME)));
+    engine::Handle<Manager> old = Manager::instance;
+    ASSERT_TRUE(RunUntil([&old] { return !old && Manager::instance; }, 300));
+    ASSERT_TRUE(engine::files::WriteAtomic(Local::ConflictPath(GPGS::SNAPSHOT_NAME), theirs.dump()));
+    SaveToCloud();
+    EXPECT_EQ(ReadFile(Local::SnapshotPath(GPGS::SNAPSHOT_NAME)), Data::ExportToJson());
+    EXPECT_FALSE(engine::files::Exists(Local::ConflictPath(GPGS::SNAPSHOT_NAME)));
+}
+
 // A copy of this build, and one without BUILD_VERSION, load.
 TEST_F(CloudTest, ACopyOfTheSameBuildOrWithoutABuildLoads) {
     BootWithProgress();
