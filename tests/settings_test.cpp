@@ -24,6 +24,7 @@
 #ifdef MOLE_HAVE_SDL
 #include "engine/sdl/Painter.h"
 #include "engine/sdl/Png.h"
+#include "engine/sdl/Window.h"
 #endif
 
 namespace {
@@ -276,6 +277,32 @@ TEST_F(SettingsTest, PicturesOfTheScreen) {
     cv.Resize(engine::Input::screenWidth(), engine::Input::screenHeight());
     painter.Paint(cv);
     ASSERT_TRUE(engine::sdl::WritePng(std::string(out) + "/settings_lang.png", cv.w, cv.h, cv.px, err)) << err;
+}
+
+// With MOLE_SHOTS set and a display, a screenshot of the real window with the screen open.
+TEST_F(SettingsTest, WindowScreenshot) {
+    const char* out = std::getenv("MOLE_SHOTS");
+    if (!out) GTEST_SKIP() << "MOLE_SHOTS not set";
+    if (!engine::sdl::NoDisplayReason().empty()) GTEST_SKIP() << engine::sdl::NoDisplayReason();
+    Open();
+    screen->OnClose();
+    engine::sdl::WindowOptions wo;
+    wo.width = 450;
+    wo.height = 800;
+    wo.frames = 30;
+    wo.fixed_dt = 1.0f / 70.0f;
+    wo.screenshot = std::string(out) + "/window_settings.png";
+    int frame = 0;
+    wo.each_frame = [&] {
+        if (++frame == 10) screen->Show();
+    };
+    engine::sdl::Window window;
+    std::string err;
+    ASSERT_TRUE(window.Open(wo, err)) << err;
+    window.Run();
+    EXPECT_EQ(window.screenshotError(), "");
+    EXPECT_TRUE(screen->IsOpen());
+    window.Close();
 }
 #endif
 

@@ -163,7 +163,6 @@ void UISettings::Show() {
     DisplayManager::SetMainCamBlur(true);
     Manager::SetUI();
     Manager::AddUpdate(this);
-    open_ = true;
 }
 
 void UISettings::OnClose() {
@@ -171,7 +170,6 @@ void UISettings::OnClose() {
     DisplayManager::SetMainCamBlur(false);
     Manager::RemoveUpdate(this);
     Manager::UnsetUI();
-    open_ = false;
     if (ui) ui->ClosedMenu(UI::Menu::Settings);
     else Data::Flush();
 }

@@ -88,5 +88,4 @@ public:
 
 private:
     bool initialized_ = false;
-    bool open_ = false;
 };
