@@ -22,6 +22,7 @@
 #include "services/GameCenterManager.h"
 #include "ui/SoundManager.h"
 #include "services/WebMediator.h"
+#include "town/TownLife.h"
 
 bool KnownLanguageTag(const std::string& tag) {
     std::string t;
@@ -114,6 +115,7 @@ nlohmann::json GameSummary(int64_t frames) {
     j["sound"] = SoundManager::Summary();
     j["services"] = WebMediator::Summary();
     j["ui"] = UIReport::Summary();
+    j["town"] = TownLife::Summary();
     return j;
 }
 
