@@ -46,7 +46,7 @@ private:
     int64_t frame_ = 0;
     DrawList list_;
     std::vector<const DrawItem*> labels_;  // sprite labels waiting for the end of their layer
-    Coverage mask_;
+    std::vector<Coverage> masks_;  // by mask set of the draw list
 };
 
 }  // namespace engine::sdl
