@@ -16,7 +16,7 @@
 
 namespace {
 
-class LabelTest : public ::testing::Test {
+class SpriteLabelTest : public ::testing::Test {
 protected:
     std::filesystem::path dir;
     std::string old_content;
@@ -77,7 +77,7 @@ protected:
     static int Count(const std::vector<bool>& a) { return static_cast<int>(std::count(a.begin(), a.end(), true)); }
 };
 
-TEST_F(LabelTest, ReadsTheSameWhateverTheTurnMirrorOrFlip) {
+TEST_F(SpriteLabelTest, ReadsTheSameWhateverTheTurnMirrorOrFlip) {
     engine::SpriteRenderer* tag = Put("tag", nullptr, 0);
     engine::Object* o = tag->gameObject();
     const std::vector<bool> plain = Letters();
@@ -110,7 +110,7 @@ TEST_F(LabelTest, ReadsTheSameWhateverTheTurnMirrorOrFlip) {
     EXPECT_LE(Differ(Letters(), tilted), 6);
 }
 
-TEST_F(LabelTest, NotCutByPartsDrawnOverItsSprite) {
+TEST_F(SpriteLabelTest, NotCutByPartsDrawnOverItsSprite) {
     engine::SpriteRenderer* tag = Put("tag", nullptr, 0);
     const std::vector<bool> plain = Letters();
     // A part of the same rig over the left half of the tag, like a head over a body.
