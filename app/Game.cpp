@@ -16,6 +16,7 @@
 #include "world/Mole.h"
 #include "world/Acorn.h"
 #include "world/Topology.h"
+#include "ui/UI.h"
 
 bool BootGame(const GameOptions& opt, std::string& error) {
     if (!opt.data_dir.empty()) engine::Application::SetPersistentDataPath(opt.data_dir);
@@ -83,6 +84,7 @@ nlohmann::json GameSummary(int64_t frames) {
     j["warnings"] = engine::Log::WarningCount();
     j["errors"] = engine::Log::ErrorCount();
     j["recent_warnings"] = engine::Log::RecentWarnings();
+    j["ui"] = UI::Summary();
     return j;
 }
 
@@ -132,15 +134,13 @@ void ResetGameForTests() {
     AnimationManager::Reset();
     Manager::instance = nullptr;
     Manager::startup_log.clear();
-    UI::bonus_attention_calls = 0;
-    UI::last_item_event = Item::Type::None;
-    Common::Message::reserved = false;
-    Common::Message::pages.clear();
-    Common::Message::page = 0;
-    Common::Message::action = nullptr;
-    Common::PromptAcorn::close_action = nullptr;
+    UI::ResetForTests();
+    Common::Message::ResetForTests();
+    Common::Review::instance.reset();
+    Common::PromptAcorn::instance.reset();
+    Common::IrisOut::instance.reset();
     UICloudSave::waiting = false;
-    ErrorMsg::removed_count = 0;
+    ErrorMsg::ResetForTests();
     Bonus::current = nullptr;
     engine::AnimationClip::DropCache();
 }
