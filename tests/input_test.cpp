@@ -39,6 +39,13 @@ protected:
         add(e->Drag, "Drag");
         add(e->DragEnd, "DragEnd");
     }
+    // The UI channel looks through the main camera here, so that one point
+    // names the same place for both channels.
+    void Boot() {
+        ui_taps = true;
+        GameTest::Boot();
+        Manager::instance->touch_ui->SetTargetCamera(engine::Camera::main());
+    }
     static engine::Vec2 Screen(engine::Vec2 world) {
         return engine::Camera::main()->WorldToScreenPoint({world.x, world.y, 0});
     }
