@@ -12,6 +12,7 @@
 #include "core/Nimbrel.h"
 #include "core/Utils.h"
 #include "engine/Application.h"
+#include "engine/Audio.h"
 #include "engine/Content.h"
 #include "engine/Log.h"
 #include "engine/Number.h"
@@ -245,8 +246,10 @@ void Data::LoadItems() {
 void Data::LoadSettings() {
     settings = Settings{};
     InitLang();
-    settings.bgm_volume = Finite("BGM", GetFloat(Prefix::BGM, 1.0f), 1.0f);
-    settings.se_volume = Finite("SE", GetFloat(Prefix::SE, 1.0f), 1.0f);
+    // Before the player switches them, both start at the platform's listener volume.
+    const float listener = engine::AudioListener::volume();
+    settings.bgm_volume = Finite("BGM", GetFloat(Prefix::BGM, listener), listener);
+    settings.se_volume = Finite("SE", GetFloat(Prefix::SE, listener), listener);
     settings.mole_sounds = static_cast<MoleSounds>(Enumerated(
         "MOLE_SOUNDS", GetInt(Prefix::MOLE_SOUNDS, static_cast<int>(MoleSounds::Many)), 0, 3,
         static_cast<int>(MoleSounds::Many)));
@@ -264,7 +267,7 @@ void Data::InitLang() {
         return;
     }
     if (stored != static_cast<int>(Lang::None)) {
-        Utils::Warning("Data: LANG " + Num(stored) + " is not a language; choosing from the system language");
+        Utils::Warning("Data: LANG is not a language; choosing from the system language");
     }
     SetLang(LangOfSystem(engine::Application::systemLanguage()));
 }
@@ -279,7 +282,7 @@ void Data::InitDate() {
     const bool stored = ekey && PlayerPrefs::HasKey(*ekey) &&
                         PlayerPrefs::GetString(*ekey, StrIgnore) != StrIgnore;
     const std::string text = GetString(Prefix::PLAY_DATE, StrIgnore);
-    Utils::Log("InitDate : " + text);
+    Utils::Log("InitDate : PLAY_DATE read");
     if (text == StrIgnore && !stored) {
         SetAcornVideoCount(0);
         SetWakeupVideoCount(0);
@@ -289,7 +292,7 @@ void Data::InitDate() {
     }
     auto day = ParseDate(text);
     if (!day) {
-        Utils::Warning("Data: PLAY_DATE \"" + text + "\" is not a date; counted as a new day");
+        Utils::Warning("Data: PLAY_DATE is not a date; counted as a new day");
         NewDay();
         return;
     }

@@ -67,9 +67,8 @@ inline std::optional<std::string> EncryptValue(const std::string& plain) {
 
 // A stored number that does not read: the caller takes its default and the
 // entry stays as it is.
-inline void NotANumber(const std::string& key, const std::string& text) {
-    engine::Log::Warning("Data: stored value of " + key + " (\"" + text.substr(0, 40) +
-                         "\") is not a number; using the default");
+inline void NotANumber(const std::string& key) {
+    engine::Log::Warning("Data: stored value of " + key + " is not a number; using the default");
 }
 
 inline std::string_view TrimBlanks(std::string_view s) {
@@ -104,7 +103,7 @@ inline std::string Num(int64_t v) { return engine::num::FormatInt(v); }
 inline int Held(const char* key, int value, int lo, int hi) {
     if (value >= lo && value <= hi) return value;
     int held = std::clamp(value, lo, hi);
-    Utils::Warning(std::string("Data: ") + key + " " + Num(value) + " is outside " + Num(lo) + ".." +
+    Utils::Warning(std::string("Data: ") + key + " is outside " + Num(lo) + ".." +
                    Num(hi) + "; using " + Num(held));
     return held;
 }
@@ -112,7 +111,7 @@ inline int Held(const char* key, int value, int lo, int hi) {
 // A stored enumeration value, or its default when outside the enumeration.
 inline int Enumerated(const std::string& key, int value, int lo, int hi_excl, int fallback) {
     if (InRange(value, lo, hi_excl)) return value;
-    Utils::Warning("Data: " + key + " " + Num(value) + " is not a valid value; using " + Num(fallback));
+    Utils::Warning("Data: " + key + " is not a valid value; using " + Num(fallback));
     return fallback;
 }
 

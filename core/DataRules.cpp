@@ -452,7 +452,7 @@ void Data::SetPlayDate() {
     settings.play_date = engine::Clock::NowTicks();
     std::string text = DateText(settings.play_date);
     SetString(Prefix::PLAY_DATE, text);
-    Utils::Warning(text);
+    Utils::Log("Data: PLAY_DATE written");
 }
 
 bool Data::SetDate(int64_t date) {

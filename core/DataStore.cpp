@@ -113,7 +113,7 @@ int Data::GetInt(Prefix prefix, int defaultValue, Parts key_parts) {
     std::string text = GetString(prefix, engine::num::FormatInt(defaultValue), key_parts);
     int v = 0;
     if (engine::num::ParseInt(TrimBlanks(text), v)) return v;
-    NotANumber(GetKey(prefix, "", key_parts), text);
+    NotANumber(GetKey(prefix, "", key_parts));
     return defaultValue;
 }
 
@@ -121,7 +121,7 @@ int64_t Data::GetLong(Prefix prefix, int64_t defaultValue, Parts key_parts) {
     std::string text = GetString(prefix, engine::num::FormatInt(defaultValue), key_parts);
     int64_t v = 0;
     if (engine::num::ParseInt64(TrimBlanks(text), v)) return v;
-    NotANumber(GetKey(prefix, "", key_parts), text);
+    NotANumber(GetKey(prefix, "", key_parts));
     return defaultValue;
 }
 
@@ -129,7 +129,7 @@ float Data::GetFloat(Prefix prefix, float defaultValue, Parts key_parts) {
     std::string text = GetString(prefix, engine::num::FormatFloat(defaultValue), key_parts);
     float v = 0.0f;
     if (engine::num::ParseFloat(TrimBlanks(text), v)) return v;
-    NotANumber(GetKey(prefix, "", key_parts), text);
+    NotANumber(GetKey(prefix, "", key_parts));
     return defaultValue;
 }
 

@@ -1,5 +1,8 @@
 #include "core/Pool.h"
 
+#include <algorithm>
+
+#include "core/Utils.h"
 #include "engine/World.h"
 
 engine::Handle<engine::Object> Pool::holder;
@@ -30,6 +33,17 @@ Pool::Object Pool::Use() {
     return o;
 }
 
-void Pool::Release(Object obj) { free_.push_back(obj); }
+void Pool::Release(Object obj) {
+    if (!obj) {
+        Utils::Warning("Pool: release of nothing refused");
+        return;
+    }
+    // Handing the same object out twice would give two owners one object.
+    if (std::find(free_.begin(), free_.end(), obj) != free_.end()) {
+        Utils::Warning("Pool: object already in its pool; second release refused");
+        return;
+    }
+    free_.push_back(obj);
+}
 
 void Pool::ResetForTests() { holder = nullptr; }

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "core/Manager.h"
 #include "engine/Content.h"
@@ -38,8 +39,13 @@ void Utils::Error(const std::string& message) {
 std::string Utils::FloatText(float v) { return engine::num::FormatFloat(v); }
 
 float Utils::PassedTime(int64_t start_time) {
-    int64_t diff = engine::Clock::NowTicks() - start_time;
-    int tenths = static_cast<int>(diff / 1'000'000);
+    // Ticks stay 64-bit: a stamp years back is still a positive span. An edited
+    // stamp far outside the clock's range saturates instead of overflowing.
+    const int64_t now = engine::Clock::NowTicks();
+    int64_t diff = 0;
+    if (__builtin_sub_overflow(now, start_time, &diff))
+        diff = start_time < 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    const int64_t tenths = diff / 1'000'000;
     return static_cast<float>(tenths) * 0.1f;
 }
 
@@ -326,12 +332,12 @@ Utils::Corner::Corner(float left, float right, float top, float bottom)
     : center{left + (right - left) / 2.0f, bottom + (top - bottom) / 2.0f},
       left(left), right(right), top(top), bottom(bottom) {}
 
-void Utils::Corner::Set(Vector2 c, Vector2 pivot, Vector2 size) {
+void Utils::Corner::Set(Utils::Vector2 c, Utils::Vector2 pivot, Utils::Vector2 size) {
     center = c;
-    left = Ceil3rd(c.x - pivot.x * size.x);
-    right = Ceil3rd(c.x + size.x * (1.0f - pivot.x));
-    top = Ceil3rd(c.y + size.y * (1.0f - pivot.y));
-    bottom = Ceil3rd(c.y - pivot.y * size.y);
+    left = Utils::Ceil3rd(c.x - pivot.x * size.x);
+    right = Utils::Ceil3rd(c.x + size.x * (1.0f - pivot.x));
+    top = Utils::Ceil3rd(c.y + size.y * (1.0f - pivot.y));
+    bottom = Utils::Ceil3rd(c.y - pivot.y * size.y);
 }
 
 void Utils::Corner::Set(float l, float r, float t, float b) {
@@ -341,7 +347,7 @@ void Utils::Corner::Set(float l, float r, float t, float b) {
     bottom = b;
 }
 
-bool Utils::Corner::OverlapPoint(Vector2 point) const {
+bool Utils::Corner::OverlapPoint(Utils::Vector2 point) const {
     return left <= point.x && point.x <= right && bottom <= point.y && point.y <= top;
 }
 

@@ -1,6 +1,8 @@
 // Toolbox rules: time, random, text, colour, transforms, list walks; pools; layers.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "TestSupport.h"
 #include "core/Layer.h"
 #include "core/Pool.h"
@@ -33,6 +35,12 @@ TEST_F(UtilsTest, WallClockTimeInWholeTenths) {
     EXPECT_FALSE(Utils::IsPassedTime(now - 1'000'000'000, -1));
     EXPECT_TRUE(Utils::IsPassedTime(now - 6'000'000, 0.6f));   // six tenths
     EXPECT_FALSE(Utils::IsPassedTime(now - 5'900'000, 0.6f));  // 0.59 s reads as 5 tenths
+    // Spans past 32 bits of tenths stay positive: seven years back.
+    const int64_t seven_years = int64_t{7} * 365 * 24 * 3600 * 10'000'000;
+    EXPECT_NEAR(Utils::PassedTime(now - seven_years), 7.0f * 365 * 24 * 3600, 64.0f);
+    // An edited stamp far out of range saturates instead of wrapping.
+    EXPECT_GT(Utils::PassedTime(std::numeric_limits<int64_t>::min()), 1e11f);
+    EXPECT_LT(Utils::PassedTime(std::numeric_limits<int64_t>::max()), -1e11f);
 }
 
 TEST_F(UtilsTest, FrameIntervalTimer) {
@@ -198,6 +206,13 @@ TEST_F(UtilsTest, PoolIsFirstInFirstOut) {
     EXPECT_EQ(pool.Use(create), &made);
     EXPECT_EQ(made, 1);
     EXPECT_EQ(pool.FreeCount(), 0);
+    // A second release of a pooled object is refused, so it is never handed out twice.
+    engine::LogCapture log;
+    pool.Release(&a);
+    pool.Release(&a);
+    pool.Release(nullptr);
+    EXPECT_EQ(pool.FreeCount(), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 2);
 }
 
 TEST_F(UtilsTest, LayerRegistry) {

@@ -2,11 +2,15 @@
 // spots they guard, their condition panel, and the map rectangles dug into.
 #include <algorithm>
 
+#include "core/Utils.h"
 #include "dig_support.h"
 #include "engine/Components.h"
 #include "town/Hindrance.h"
 #include "texts/TextAsset.h"
 #include "town/Obstacles.h"
+#include "engine/TextMeasure.h"
+#include "ui/CustomText.h"
+#include "ui/Number.h"
 #include "world/Ground.h"
 
 namespace {
@@ -56,7 +60,7 @@ protected:
 
 private:
     std::function<int()> saved_count_;
-    std::map<H, Territory::Range> saved_rects_;
+    std::map<H, Utils::Corner> saved_rects_;
 };
 
 TEST_F(HindranceTest, OpenAtStartIsRemovedBeforeTheNodesAreSetUp) {
@@ -133,9 +137,10 @@ TEST_F(HindranceTest, PanelOpensOncePerVisitOfTheTriggerCircle) {
     EXPECT_EQ(Hindrance::cond->hindrance.get(), h);
     EXPECT_FALSE(mole->running);
     ASSERT_TRUE(Hindrance::cond->num_0 && Hindrance::cond->num_1 && Hindrance::cond->name);
-    EXPECT_EQ(Hindrance::cond->num_0->text, "12");
-    EXPECT_EQ(Hindrance::cond->num_1->text, "28");
-    EXPECT_EQ(Hindrance::cond->name->text, TextAsset::GetHindranceName(H::ForestRockUpper));
+    EXPECT_EQ(Hindrance::cond->num_0->shown, 12);
+    EXPECT_EQ(Hindrance::cond->num_1->shown, 28);
+    EXPECT_EQ(engine::TextMeasure::PlainText(Hindrance::cond->name->text->text),
+              TextAsset::GetHindranceName(H::ForestRockUpper));
     engine::Object* panel = Hindrance::cond->obj.get();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->localPosition().y, 2.84f);

@@ -247,16 +247,16 @@ TEST_F(StateDamaged, EachFaultIsSurvivedAndTheRestKept) {
          [](const Data& d) { EXPECT_EQ(d.items[5].territory_type, Territory::Type::None); }, {}},
         {"play date that is no date", [] { Data::SetString(P::PLAY_DATE, "2026_13_40"); },
          [](const Data& d) { EXPECT_EQ(d.status.total_login.val(), 5); }, new_day},
-        {"play date that is no text of a date", [] { Data::SetString(P::PLAY_DATE, "yesterday"); },
+        {"play date that is no text of a date", [] { Data::SetString(P::PLAY_DATE, "secret-yesterday"); },
          [](const Data& d) { EXPECT_EQ(d.status.total_login.val(), 5); }, new_day},
         {"play date that does not decrypt",
          [] { Nimbrel::PlayerPrefs::SetString(Enc("PLAY_DATE"), "not a cipher text"); },
          [](const Data& d) { EXPECT_EQ(d.status.total_login.val(), 5); }, new_day},
         {"language outside the languages", [] { Data::SetInt(P::LANG, 42); },
          [](const Data& d) { EXPECT_EQ(d.settings.lang, Data::Lang::De); }, {"LANG"}},
-        {"acorns that do not parse", [] { Data::SetString(P::ACORN, "12x"); },
+        {"acorns that do not parse", [] { Data::SetString(P::ACORN, "secret42x"); },
          [](const Data& d) { EXPECT_EQ(d.GetAcorn(), 0); }, {}},
-        {"stomach above its cap", [] { Data::SetInt(P::STOMACH, 250); },
+        {"stomach above its cap", [] { Data::SetInt(P::STOMACH, 250777); },
          [](const Data& d) { EXPECT_EQ(d.status.stomach, 100); }, {}},
         {"area outside the areas", [] { Data::SetInt(P::CURRENT_AREA, 3); },
          [](const Data& d) { EXPECT_EQ(d.current_area, 0); }, {}},
@@ -275,6 +275,9 @@ TEST_F(StateDamaged, EachFaultIsSurvivedAndTheRestKept) {
         engine::LogCapture log;
         auto d = Load();
         EXPECT_GE(log.Count(engine::LogLevel::Warning), 1);
+        // The log names the key, never what is stored under it.
+        for (const auto& e : log.Entries())
+            for (const char* leak : {"secret", "250777"}) EXPECT_EQ(e.message.find(leak), std::string::npos) << e.message;
         r.check(*d);
         // The healthy part loads as it was.
         EXPECT_GE(d->status.total_login.val(), 4);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/Updater.h"
+#include "core/UtilsShapes.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
@@ -23,6 +24,9 @@ namespace engine {
 class SpriteRenderer;
 class TextMesh;
 }  // namespace engine
+
+class CustomText;
+class Number;
 
 class Hindrance : public Updater {
 public:
@@ -63,8 +67,7 @@ public:
     // Added to the hindrance's local position while its panel is open.
     static const std::array<engine::Vec2, Count> CameraOffset;
     // Map rectangles not yet released (Manager-local space); 8 at first.
-    // Territory::Range stands in for Utils::Corner.
-    static std::map<Type, Territory::Range> MapHindrances;
+    static std::map<Type, utils_shapes::Corner> MapHindrances;
 
     // Number of different items found so far: the found items of the game state
     // (tests put their own count here); empty counts as none found.
@@ -81,9 +84,13 @@ public:
     class Cond {
     public:
         static constexpr std::array<float, 3> SizeHeight{3.4f, 4.0f, 4.6f};
+        // The labels shrink to these widths, so no language runs past the panel.
+        static constexpr float NameWidth = 5.8f;
+        static constexpr float DescWidth = 3.3f;
         engine::Handle<engine::Object> obj;
         engine::Handle<Hindrance> hindrance;
-        engine::Handle<engine::TextMesh> name, desc, num_0, num_1;
+        engine::Handle<CustomText> name, desc;
+        engine::Handle<Number> num_0, num_1;
         engine::Handle<engine::SpriteRenderer> bg;
         engine::Handle<TouchEvent> touch;
         Cond(Hindrance* h, std::function<void()> on_tap);

@@ -13,6 +13,8 @@
 #include "engine/Render.h"
 #include "engine/World.h"
 #include "texts/TextAsset.h"
+#include "ui/CustomText.h"
+#include "ui/Number.h"
 #include "town/Hindrance.h"
 #include "ui/ErrorMsg.h"
 #include "ui/SoundManager.h"
@@ -62,9 +64,25 @@ std::unique_ptr<Message> open_box;
 
 void SetLabel(engine::Object* label, const std::string& text, float line_spacing) {
     if (!label) return;
+    if (auto* ct = label->GetComponent<CustomText>()) {
+        ct->Init();
+        if (line_spacing > 0.0f) ct->SetLineSpacing(line_spacing);
+        ct->SetText(text, -1);
+        return;
+    }
     if (auto* tm = label->GetComponent<engine::TextMesh>()) {
         tm->text = text;
         if (line_spacing > 0.0f) tm->lineSpacing = line_spacing;
+    }
+}
+
+void SetNumber(engine::Object* number, int value) {
+    if (!number) return;
+    if (auto* n = number->GetComponent<Number>()) {
+        n->Init();
+        n->Set(value);
+    } else {
+        SetLabel(number, std::to_string(value));
     }
 }
 
