@@ -424,9 +424,16 @@ void PromptAcorn::Create(engine::Component* owner, engine::Object* t, engine::Ve
     }
     if (p->b_close && cb_close) p->b_close->ClickUp.AddListener(cb_close);
     if (p->b_buy && cb_buy) p->b_buy->ClickUp.AddListener(cb_buy);
-    SetActive(true);
-    // The caption is set only when the prompt is shown through SetActive.
+    // The buy caption waits for SetActive; the buttons for the pop-in.
     SetLabel(p->buy_text.get(), "");
+    if (p->b_close) p->b_close->SetEnabled(false);
+    if (p->b_buy) p->b_buy->SetEnabled(false);
+    engine::Handle<TouchEvent> bc = p->b_close, bb = p->b_buy;
+    engine::Component* own = owner ? owner : static_cast<engine::Component*>(p->b_close.get());
+    p->anim = PopIn(own, r, [bc, bb] {
+        if (bc) bc->SetEnabled(true);
+        if (bb) bb->SetEnabled(true);
+    });
 }
 
 void PromptAcorn::SetActive(bool active) {
