@@ -14,7 +14,7 @@
 
 namespace {
 
-bool HaveDisplay() {
+[[maybe_unused]] bool HaveDisplay() {
     const char* d = std::getenv("DISPLAY");
     return d && *d;
 }
