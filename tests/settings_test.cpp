@@ -31,6 +31,7 @@ namespace {
 
 class SettingsTest : public MoleTest {
 protected:
+    SettingsTest() { ui_taps = true; }  // the screen's own switches are tapped
     UISettings* screen = nullptr;
     void Open() {
         BootMole();
@@ -148,12 +149,11 @@ TEST_F(SettingsTest, CleanupButtonWaitsForAFreeMole) {
     screen->OnHoleCleanup();
     EXPECT_FALSE(screen->hole_cleanup.IsOpen());
     mole->mode = Mole::Mode::Free;
-    Common::Message::instance = engine::World::CreateObject("message");
+    Common::Message::Show({"x"}, {0.0f, 0.0f}, nullptr);
     screen->Set();
     EXPECT_TRUE(dimmed());
-    engine::World::Destroy(Common::Message::instance.get());
-    Common::Message::instance = nullptr;
-    Frames(1);
+    Common::Message::ForceClose();
+    for (int f = 0; f < 140 && Common::Method::ExistMsg(); ++f) Frames(1);
     screen->Set();
     EXPECT_FALSE(dimmed());
     TapOn("contents/b_cleanup");
