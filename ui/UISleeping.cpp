@@ -283,7 +283,7 @@ void UISleeping::Show() {
     SetVideoCount();
 
     Manager::SetUI();
-    if (UIStomach* hud = UI::GetStomach()) hud->gameObject()->SetActive(false);
+    if (UIStomach* hud = UI::GetStomach()) hud->SetEnabled(false);
     breath_time = BreathLimit;
     SetWakeupButton();
     if (monitor) StopCoroutine(monitor);
@@ -403,7 +403,14 @@ void UISleeping::OnTouch() {
 
 void UISleeping::OnPlay() {
     SetShown(ads_info, false);
-    AdManager::PlayVideo([this] { OnCompletedVideo(); }, [this] { OnFailureVideo(); });
+    engine::Handle<UISleeping> self(this);
+    AdManager::PlayVideo(
+        [self] {
+            if (self) self->OnCompletedVideo();
+        },
+        [self] {
+            if (self) self->OnFailureVideo();
+        });
 }
 
 void UISleeping::OnCompletedVideo() {
@@ -489,8 +496,9 @@ void UISleeping::Hide() {
     state = State::Hide;
     gameObject()->SetActive(false);
     if (UIStomach* hud = UI::GetStomach()) {
-        if (data) hud->SetStomach(data->status.stomach, 0);
-        hud->gameObject()->SetActive(UIStomach::IsEnabled());
+        hud->SetCounter();
+        if (data) hud->SetText(data->status.stomach);
+        hud->SetEnabled(true);
     }
     Manager::UnsetUI();
 }
