@@ -1,5 +1,8 @@
 #include "app/Game.h"
 
+#include <cctype>
+#include <cstring>
+
 #include "core/Data.h"
 #include "core/DataHolder.h"
 #include "core/Manager.h"
@@ -17,11 +20,28 @@
 #include "world/Acorn.h"
 #include "world/Topology.h"
 #include "services/WebMediator.h"
+#include "ui/SoundManager.h"
+
+bool KnownLanguageTag(const std::string& tag) {
+    std::string t;
+    for (char c : tag) t.push_back(c == '-' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    for (const char* code : {"en", "ja", "de", "fr", "es", "ko", "zh"}) {
+        const size_t n = std::strlen(code);
+        // "de", "de_AT", "de.UTF-8", not "dex"
+        if (t.compare(0, n, code) == 0 && (t.size() == n || t[n] == '_' || t[n] == '.' || t[n] == '@')) return true;
+    }
+    return false;
+}
 
 bool BootGame(const GameOptions& opt, std::string& error) {
     if (!opt.data_dir.empty()) engine::Application::SetPersistentDataPath(opt.data_dir);
     if (!opt.content_dir.empty()) engine::Application::SetContentPath(opt.content_dir);
-    if (!opt.lang.empty()) engine::Application::SetSystemLanguage(opt.lang);
+    if (!opt.lang.empty()) {
+        if (!KnownLanguageTag(opt.lang))
+            engine::Log::Warning("--lang '" + opt.lang + "' is not a language of the game; it plays in English. "
+                                 "Accepted: en, ja, de, fr, es, ko, zh_cn (or zh, zh_hans), zh_tw (or zh_hant, zh_hk)");
+        engine::Application::SetSystemLanguage(opt.lang);
+    }
     engine::Random::Seed(opt.seed);
     // The toolbox's own generator follows the seed too, so a seeded run repeats.
     Utils::OwnRandom().seed(static_cast<uint32_t>(opt.seed * 2654435761u + 97u));
@@ -49,6 +69,10 @@ bool WorldPlaneToScreen(float x, float y, float& sx, float& sy) {
     sx = s.x;
     sy = s.y;
     return true;
+}
+
+void PauseGame() {
+    if (DataHolder::Get()) Data::Flush();
 }
 
 void ShutdownGame() {
@@ -85,6 +109,7 @@ nlohmann::json GameSummary(int64_t frames) {
     j["errors"] = engine::Log::ErrorCount();
     j["recent_warnings"] = engine::Log::RecentWarnings();
     j["services"] = WebMediator::Summary();
+    j["sound"] = SoundManager::Summary();
     return j;
 }
 

@@ -13,11 +13,15 @@ struct GameOptions {
     std::string lang;   // system language tag; empty: from the environment
 };
 
+// Whether a language tag (--lang, LANG) names one of the game's languages.
+bool KnownLanguageTag(const std::string& tag);
 // Prepares the engine (data dir, seed, clock, language, content) and loads the
 // boot scene. False with a message when an option is bad.
 bool BootGame(const GameOptions& opt, std::string& error);
 // A point of the tunnel world's plane in screen pixels; false before the map scene.
 bool WorldPlaneToScreen(float x, float y, float& sx, float& sy);
+// The app went to the background (the window lost focus): writes the store.
+void PauseGame();
 // Ends the run: writes the store (as quitting does) and tears the world down.
 void ShutdownGame();
 // The run summary: mole node and position, acorns, stomach, node count, store

@@ -194,6 +194,7 @@ int main(int argc, char** argv) {
         wo.script = runner.script;
         wo.world_to_screen = runner.world_to_screen;
         if (trace) wo.each_frame = TraceInput;
+        wo.on_pause = PauseGame;
         std::string why = engine::sdl::NoDisplayReason();
         engine::sdl::Window window;
         if (!why.empty() || !window.Open(wo, why)) {

@@ -12,6 +12,7 @@
 #include "core/Nimbrel.h"
 #include "core/Utils.h"
 #include "engine/Application.h"
+#include "engine/Audio.h"
 #include "engine/Content.h"
 #include "engine/Log.h"
 #include "engine/Number.h"
@@ -245,8 +246,10 @@ void Data::LoadItems() {
 void Data::LoadSettings() {
     settings = Settings{};
     InitLang();
-    settings.bgm_volume = Finite("BGM", GetFloat(Prefix::BGM, 1.0f), 1.0f);
-    settings.se_volume = Finite("SE", GetFloat(Prefix::SE, 1.0f), 1.0f);
+    // Before the player switches them, both start at the platform's listener volume.
+    const float listener = engine::AudioListener::volume();
+    settings.bgm_volume = Finite("BGM", GetFloat(Prefix::BGM, listener), listener);
+    settings.se_volume = Finite("SE", GetFloat(Prefix::SE, listener), listener);
     settings.mole_sounds = static_cast<MoleSounds>(Enumerated(
         "MOLE_SOUNDS", GetInt(Prefix::MOLE_SOUNDS, static_cast<int>(MoleSounds::Many)), 0, 3,
         static_cast<int>(MoleSounds::Many)));

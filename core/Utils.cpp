@@ -332,12 +332,12 @@ Utils::Corner::Corner(float left, float right, float top, float bottom)
     : center{left + (right - left) / 2.0f, bottom + (top - bottom) / 2.0f},
       left(left), right(right), top(top), bottom(bottom) {}
 
-void Utils::Corner::Set(Vector2 c, Vector2 pivot, Vector2 size) {
+void Utils::Corner::Set(Utils::Vector2 c, Utils::Vector2 pivot, Utils::Vector2 size) {
     center = c;
-    left = Ceil3rd(c.x - pivot.x * size.x);
-    right = Ceil3rd(c.x + size.x * (1.0f - pivot.x));
-    top = Ceil3rd(c.y + size.y * (1.0f - pivot.y));
-    bottom = Ceil3rd(c.y - pivot.y * size.y);
+    left = Utils::Ceil3rd(c.x - pivot.x * size.x);
+    right = Utils::Ceil3rd(c.x + size.x * (1.0f - pivot.x));
+    top = Utils::Ceil3rd(c.y + size.y * (1.0f - pivot.y));
+    bottom = Utils::Ceil3rd(c.y - pivot.y * size.y);
 }
 
 void Utils::Corner::Set(float l, float r, float t, float b) {
@@ -347,7 +347,7 @@ void Utils::Corner::Set(float l, float r, float t, float b) {
     bottom = b;
 }
 
-bool Utils::Corner::OverlapPoint(Vector2 point) const {
+bool Utils::Corner::OverlapPoint(Utils::Vector2 point) const {
     return left <= point.x && point.x <= right && bottom <= point.y && point.y <= top;
 }
 

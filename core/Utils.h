@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/Data.h"
+#include "core/UtilsShapes.h"
 #include "engine/Animation.h"
 #include "engine/Components.h"
 #include "engine/Math.h"
@@ -86,32 +87,9 @@ public:
     // Geometry of the world plane, all in single precision (pi is PI, 3.14).
     enum class Segment { L = 0, R = 1 };
 
-    struct Circle {
-        Vector2 center;
-        float radius = 0.0f;
-        Circle() = default;
-        Circle(Vector2 _center, float _radius) : center(_center), radius(_radius) {}
-    };
-
-    // An axis-parallel rectangle; edges belong to it.
-    struct Corner {
-        Vector2 center;
-        float left = 0.0f;
-        float right = 0.0f;
-        float top = 0.0f;
-        float bottom = 0.0f;
-
-        Corner() = default;
-        // Edges half the size either side of the centre, rounded to two decimals.
-        Corner(Vector2 center, Vector2 size) { Set(center, {0.5f, 0.5f}, size); }
-        // Edges as given; the centre between them.
-        Corner(float left, float right, float top, float bottom);
-        // `pivot` is the share of the size left of and below the centre.
-        void Set(Vector2 center, Vector2 pivot, Vector2 size);
-        // The edges only; the centre stays.
-        void Set(float left, float right, float top, float bottom);
-        bool OverlapPoint(Vector2 point) const;
-    };
+    // Shapes of hit tests and spawn areas (core/UtilsShapes.h).
+    using Circle = utils_shapes::Circle;
+    using Corner = utils_shapes::Corner;
 
     // Two decimals (Ceil3rd) or three (Ceil4rd), halves to the even neighbour.
     static float Ceil3rd(float value);

@@ -54,3 +54,18 @@ TEST(AppTest, BadFlagsAndScriptsAreRefused) {
     EXPECT_NE(r.err.find("script line 1"), std::string::npos);
     std::filesystem::remove_all(dir);
 }
+
+TEST(AppTest, AnUnknownLanguageIsNamedWithTheAcceptedCodes) {
+    std::string dir = FreshDir("app_lang");
+    for (const char* tag : {"xx", "dex"}) {
+        MoleRun r = RunMole(std::string("--headless --frames 1 --lang ") + tag + " --data-dir " + dir, dir);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find("is not a language of the game"), std::string::npos) << tag;
+        EXPECT_NE(r.err.find("Accepted: en, ja"), std::string::npos) << tag;
+    }
+    for (const char* tag : {"de", "zh_TW", "zh-Hans", "ja_JP.UTF-8", "en"}) {
+        SCOPED_TRACE(tag);
+        EXPECT_TRUE(KnownLanguageTag(tag));
+    }
+    std::filesystem::remove_all(dir);
+}

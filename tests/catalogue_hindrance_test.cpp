@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/Utils.h"
 #include "town/Hindrance.h"
 
 namespace {
@@ -49,14 +50,14 @@ TEST(CatalogueHindranceTable, MapRectangles) {
     for (H h : {H::ForestPipe, H::ForestRockLower, H::ForestRockUpper, H::RockB1FLower, H::SeaCalm,
                 H::SeaPipe, H::SeaRock, H::Ammonite})
         EXPECT_TRUE(Hindrance::MapHindrances.contains(h)) << static_cast<int>(h);
-    const Territory::Range& pipe = Hindrance::MapHindrances.at(H::ForestPipe);
+    const Utils::Corner& pipe = Hindrance::MapHindrances.at(H::ForestPipe);
     EXPECT_EQ(pipe.left, 110.0f);
     EXPECT_EQ(pipe.right, 130.0f);
     EXPECT_EQ(pipe.top, -52.0f);
     EXPECT_EQ(pipe.bottom, -64.0f);
-    const Territory::Range& sea = Hindrance::MapHindrances.at(H::SeaCalm);
-    EXPECT_TRUE(sea.OverlapPoint(-184.0f, -46.0f));
-    EXPECT_FALSE(sea.OverlapPoint(-178.9f, -30.0f));
+    const Utils::Corner& sea = Hindrance::MapHindrances.at(H::SeaCalm);
+    EXPECT_TRUE(sea.OverlapPoint({-184.0f, -46.0f}));
+    EXPECT_FALSE(sea.OverlapPoint({-178.9f, -30.0f}));
 }
 
 TEST_F(CatalogueHindrance, ChkCondAtTheThreshold) {

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "core/Utils.h"
 #include "world/Territory.h"
 
 namespace {
@@ -61,32 +62,32 @@ TEST(CatalogueTerritory, DistrictRanges) {
     EXPECT_TRUE(Territory::Ranges.at(G::Home).empty());
     EXPECT_EQ(Territory::Ranges.at(G::Sewer).size(), 2u);
     for (int g = 1; g < 18; ++g) {
-        for (const Territory::Range& r : Territory::Ranges.at(static_cast<G>(g))) {
+        for (const Utils::Corner& r : Territory::Ranges.at(static_cast<G>(g))) {
             EXPECT_LT(r.left, r.right) << g;
             EXPECT_GT(r.top, r.bottom) << g;
         }
     }
 
-    const Territory::Range& sea = Territory::Ranges.at(G::Sea).front();
+    const Utils::Corner& sea = Territory::Ranges.at(G::Sea).front();
     EXPECT_EQ(sea.left, -271.0f);
     EXPECT_EQ(sea.right, -177.0f);
     EXPECT_EQ(sea.top, -5.0f);
     EXPECT_EQ(sea.bottom, -99.0f);
 
     // Edges count as inside, so both parking districts hold their shared edge.
-    const Territory::Range& upper = Territory::Ranges.at(G::UndergroundParking).front();
-    const Territory::Range& deep = Territory::Ranges.at(G::UndergroundParkingDeep).front();
-    EXPECT_TRUE(upper.OverlapPoint(150.0f, -80.0f));
-    EXPECT_TRUE(deep.OverlapPoint(150.0f, -80.0f));
-    EXPECT_TRUE(upper.OverlapPoint(116.0f, -34.0f));
-    EXPECT_TRUE(upper.OverlapPoint(220.0f, -50.0f));
-    EXPECT_FALSE(upper.OverlapPoint(220.01f, -50.0f));
-    EXPECT_FALSE(upper.OverlapPoint(150.0f, -33.9f));
-    EXPECT_FALSE(deep.OverlapPoint(150.0f, -100.1f));
+    const Utils::Corner& upper = Territory::Ranges.at(G::UndergroundParking).front();
+    const Utils::Corner& deep = Territory::Ranges.at(G::UndergroundParkingDeep).front();
+    EXPECT_TRUE(upper.OverlapPoint({150.0f, -80.0f}));
+    EXPECT_TRUE(deep.OverlapPoint({150.0f, -80.0f}));
+    EXPECT_TRUE(upper.OverlapPoint({116.0f, -34.0f}));
+    EXPECT_TRUE(upper.OverlapPoint({220.0f, -50.0f}));
+    EXPECT_FALSE(upper.OverlapPoint({220.01f, -50.0f}));
+    EXPECT_FALSE(upper.OverlapPoint({150.0f, -33.9f}));
+    EXPECT_FALSE(deep.OverlapPoint({150.0f, -100.1f}));
 
     const auto& sewer = Territory::Ranges.at(G::Sewer);
-    EXPECT_FALSE(sewer[0].OverlapPoint(100.0f, -90.0f));
-    EXPECT_TRUE(sewer[1].OverlapPoint(100.0f, -90.0f));
+    EXPECT_FALSE(sewer[0].OverlapPoint({100.0f, -90.0f}));
+    EXPECT_TRUE(sewer[1].OverlapPoint({100.0f, -90.0f}));
 }
 
 }  // namespace

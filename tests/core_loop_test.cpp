@@ -232,17 +232,17 @@ TEST_F(LoopTest, MoveTowardsLandsOnTheTargetOrStepsAlongTheLine) {
 TEST_F(LoopTest, MusicAndEffectsPlayOnTheSoundSources) {
     Boot();
     ASSERT_NE(SoundManager::instance, nullptr);
-    EXPECT_EQ(SoundManager::instance->bgm->clip, "Sound/bgm_field_0");
-    EXPECT_TRUE(SoundManager::instance->bgm->clipPlaying());
+    EXPECT_EQ(SoundManager::instance->Source(SoundManager::Type::Bgm)->clip, "Sound/bgm_field_0");
+    EXPECT_TRUE(SoundManager::instance->Source(SoundManager::Type::Bgm)->clipPlaying());
     SoundManager::PlaySe(SoundManager::SeType::Beep_0);
-    ASSERT_FALSE(SoundManager::instance->se->shots().empty());
-    EXPECT_EQ(SoundManager::instance->se->shots().back().clip, "Sound/se_beep_0");
+    ASSERT_FALSE(SoundManager::instance->Source(SoundManager::Type::Se)->shots().empty());
+    EXPECT_EQ(SoundManager::instance->Source(SoundManager::Type::Se)->shots().back().clip, "Sound/se_beep_0");
     // The rotation's cross-fade ends on the track stored meanwhile.
     Manager* m = Manager::instance;
     m->data->settings.bgm_time = 300;
     m->audio_time = 0.0f;
     Frames(1, 1.0f);
     EXPECT_EQ(m->data->settings.bgm_type, static_cast<int>(SoundManager::BgmType::Field_1));
-    Frames(2, 0.6f);
-    EXPECT_EQ(SoundManager::instance->bgm->clip, "Sound/bgm_field_1");
+    Frames(11, 1.0f);
+    EXPECT_EQ(SoundManager::instance->Source(SoundManager::Type::Bgm)->clip, "Sound/bgm_field_1");
 }

@@ -2,6 +2,7 @@
 // spots they guard, their condition panel, and the map rectangles dug into.
 #include <algorithm>
 
+#include "core/Utils.h"
 #include "dig_support.h"
 #include "engine/Components.h"
 #include "town/Hindrance.h"
@@ -56,7 +57,7 @@ protected:
 
 private:
     std::function<int()> saved_count_;
-    std::map<H, Territory::Range> saved_rects_;
+    std::map<H, Utils::Corner> saved_rects_;
 };
 
 TEST_F(HindranceTest, OpenAtStartIsRemovedBeforeTheNodesAreSetUp) {

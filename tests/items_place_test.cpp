@@ -19,7 +19,15 @@ bool InsideTerritory(Territory* t, engine::Vec2 p) {
 
 TEST_F(ItemsTest, EveryFindableItemGetsAStoredPlaceThatKeepsItsDistances) {
     BootMole();
+    // Two long tunnels across the soil, so the distance to dug nodes is tried.
+    for (float y : {-20.0f, -50.0f}) {
+        Hole* prev = nullptr;
+        for (float x = -280.0f; x <= 380.0f; x += 30.0f) prev = Lay({x, y}, prev);
+    }
+    const size_t dug = topo->holes.size();
+    ASSERT_GE(dug, 40u);
     RebootWith({Data::Key::GetOpeningAcorn, Data::Key::GetFirstItem, Data::Key::FirstCompleted});
+    ASSERT_EQ(topo->holes.size(), dug);
     // A crowded territory may refuse a few draws; the retries after the cap checks place them.
     for (int retry = 0; retry < 20 && !topo->lost_items.empty(); ++retry) topo->SetLostItems();
     EXPECT_TRUE(topo->lost_items.empty()) << topo->lost_items.size() << " not placed";

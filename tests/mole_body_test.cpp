@@ -102,6 +102,12 @@ TEST_F(MoleTest, MarkerSitsBelowGroundNodesAndCriesFollowTheSetting) {
     EXPECT_FLOAT_EQ(mole->GetPointPos(p, -1).y, 0.0f);
     mole->SetPoint(true, {1.0f, 2.0f});
     EXPECT_TRUE(mole->HasPoint());
+    // The marker stays where it was put while the mole walks and turns.
+    const engine::Vec3 marked = mole->effect_target->position();
+    mole->transform()->SetLocalPosition(mole->transform()->localPosition() + engine::Vec3{3.0f, -1.0f, 0.0f});
+    mole->transform()->SetLocalScale({-1.0f, 1.0f, 1.0f});
+    mole->transform()->SetLocalEulerZ(90.0f);
+    EXPECT_EQ(mole->effect_target->position(), marked);
     mole->SetPoint(false, {});
     EXPECT_FALSE(mole->HasPoint());
 

@@ -268,6 +268,22 @@ TEST_F(WindowTest, RealMouseResizeAndEscape) {
     EXPECT_TRUE(std::filesystem::exists(dir + "/PlayerPrefs.txt"));
 }
 
+// Hidden or out of focus, the window writes the store at once, as an app sent
+// to the background would; it need not come back.
+TEST_F(WindowTest, LosingTheWindowWritesTheStore) {
+    NEED_DISPLAY();
+    if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool not installed";
+    // The play time goes on, so each write differs from the one before.
+    DriveWithXdotool(dir, 600,
+                     "sleep 1.5; cp PlayerPrefs.txt before.txt\n"
+                     "xdotool windowunmap --sync $wid; sleep 0.5\n"
+                     "cp PlayerPrefs.txt hidden.txt");
+    auto before = engine::files::ReadAll(dir + "/before.txt");
+    auto hidden = engine::files::ReadAll(dir + "/hidden.txt");
+    ASSERT_TRUE(before && hidden);
+    EXPECT_NE(*before, *hidden);
+}
+
 // F1 held is the menu key, which the game takes as back as well.
 TEST_F(WindowTest, HoldingF1IsTheMenuKey) {
     NEED_DISPLAY();

@@ -421,7 +421,7 @@ TEST_F(StateRules, FirstStartLanguageFromTheSystem) {
     engine::LogCapture log;
     d.InitLang();
     EXPECT_EQ(d.settings.lang, Data::Lang::Fr);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "LANG 8"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "LANG is not a language"));
 }
 
 TEST_F(StateRules, MaskedIntegersHideTheirValue) {

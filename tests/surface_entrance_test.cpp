@@ -186,6 +186,9 @@ TEST_F(MoleTest, RestartShowsTheEntranceAndItsMolehillOpen) {
     EXPECT_EQ(g->transform()->localPosition().xy(), (engine::Vec2{18.0f, -0.5f}));
     EXPECT_EQ(g->transform()->localEulerZ(), 90.0f);
     EXPECT_TRUE(EndsWith(g->gameObject()->name, "_entrance"));
+    // It stays out of the free stops, in the record too.
+    EXPECT_FALSE(u->data->can_free_stop);
+    EXPECT_FALSE(topo->free_stop_nodes.Find(10091));
     auto* restored = dynamic_cast<Molehill*>(topo->GetNode(hill));
     ASSERT_NE(restored, nullptr);
     EXPECT_TRUE(restored->opened);

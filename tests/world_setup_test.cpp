@@ -209,6 +209,8 @@ TEST_F(SetupTest, DamagedRecordsAreRepairedAndTheRestStaysAsDug) {
     Put(30, "0 9 -9 1 0 -1 -1 0 0");
     Put(10001, "0 55 -7 1 0 -1 -1 0 2 10000 10002");  // a ground node stored as a passage
     Put(8, "0 nan -5 1 0 -1 -1 0 1 2");         // not finite: left out by the state
+    Put(9, "0 1e30 -5 1 0 -1 -1 0 0");          // finite but far outside the world
+    Put(10000, "1 -1e30 0 1 0 -1 -1 0 1 10001");  // a scene node stored far outside
     const std::string before30 = Node(30);
     auto d = Fresh();
     MiniTown town;
@@ -230,6 +232,11 @@ TEST_F(SetupTest, DamagedRecordsAreRepairedAndTheRestStaysAsDug) {
     EXPECT_EQ(Node(20000), "5 0 -20 1 0 -1 -1 0 1 20001");
     EXPECT_EQ(town.t->GetRoute(1, 20001)->nodes, (std::vector<int>{2, 4, 20000, 20001}));
     EXPECT_EQ(town.t->GetNode(8), nullptr);
+    EXPECT_EQ(town.t->GetNode(9), nullptr);
+    EXPECT_FALSE(Nimbrel::PlayerPrefs::HasKey("NODE_0_9"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "node 9 is stored outside the world"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "node 10000 is stored as kind 1"));
+    EXPECT_TRUE(Topology::InBounds(town.t->Get(10000)->data->pos));
 }
 
 TEST_F(SetupTest, WarpMarkers) {

@@ -7,6 +7,7 @@
 #include <queue>
 #include <set>
 
+#include "core/Utils.h"
 #include "TestSupport.h"
 #include "core/Data.h"
 #include "core/DataHolder.h"
@@ -192,7 +193,7 @@ TEST_F(TownTest, IdsAndTheNodesTheCodeNames) {
     }
     ASSERT_TRUE(units.count(Data::NodeData::AttentionRoadId));
     EXPECT_EQ(units[Data::NodeData::AttentionRoadId]->type(), Type::Ground);
-    EXPECT_TRUE(Territory::Ranges.at(G::Road)[0].OverlapPoint(units[Data::NodeData::AttentionRoadId]->pos().x, 0));
+    EXPECT_TRUE(Territory::Ranges.at(G::Road)[0].OverlapPoint({units[Data::NodeData::AttentionRoadId]->pos().x, 0.0f}));
     for (int w : {8, 9}) {
         auto type = static_cast<Data::WarpData::Type>(w);
         int id = Data::WarpData::GetNodeId(type);
@@ -355,10 +356,10 @@ TEST_F(TownTest, Territories) {
             for (V p : r.Samples(1.0f)) {
                 if (group == G::Home) {
                     for (auto& [g, ranges] : Territory::Ranges)
-                        for (auto& range : ranges) EXPECT_FALSE(range.OverlapPoint(p.x, p.y)) << name;
+                        for (auto& range : ranges) EXPECT_FALSE(range.OverlapPoint({p.x, p.y})) << name;
                 } else {
                     bool inside = false;
-                    for (auto& range : Territory::Ranges.at(group)) inside |= range.OverlapPoint(p.x, p.y);
+                    for (auto& range : Territory::Ranges.at(group)) inside |= range.OverlapPoint({p.x, p.y});
                     EXPECT_TRUE(inside) << name << " (" << p.x << ", " << p.y << ")";
                 }
                 EXPECT_FALSE(OverlapsObstacle(p, 1.0f)) << name;

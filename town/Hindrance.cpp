@@ -95,7 +95,7 @@ const std::array<engine::Vec2, Hindrance::Count> Hindrance::CameraOffset{
     engine::Vec2{0.0f, 0.0f},  // CatSubway
 };
 
-std::map<Hindrance::Type, Territory::Range> Hindrance::MapHindrances{
+std::map<Hindrance::Type, Utils::Corner> Hindrance::MapHindrances{
     {Hindrance::Type::ForestPipe, {110.0f, 130.0f, -52.0f, -64.0f}},
     {Hindrance::Type::ForestRockLower, {70.0f, 100.0f, -80.0f, -88.0f}},
     {Hindrance::Type::ForestRockUpper, {110.0f, 130.0f, -17.0f, -26.0f}},
@@ -256,7 +256,7 @@ void Hindrance::ReleaseMapHindrance(engine::Vec2 pos) {
     removed_map_hindrances.clear();
     if (MapHindrances.empty()) return;
     for (const auto& [kind, rect] : MapHindrances)
-        if (ChkCond(kind) && rect.OverlapPoint(pos.x, pos.y)) removed_map_hindrances.push_back(kind);
+        if (ChkCond(kind) && rect.OverlapPoint({pos.x, pos.y})) removed_map_hindrances.push_back(kind);
     Data* d = DataHolder::Get();
     for (Type kind : removed_map_hindrances) {
         if (d) d->SetMapHindrance(kind);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/Updater.h"
+#include "core/UtilsShapes.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
@@ -63,8 +64,7 @@ public:
     // Added to the hindrance's local position while its panel is open.
     static const std::array<engine::Vec2, Count> CameraOffset;
     // Map rectangles not yet released (Manager-local space); 8 at first.
-    // Territory::Range stands in for Utils::Corner.
-    static std::map<Type, Territory::Range> MapHindrances;
+    static std::map<Type, utils_shapes::Corner> MapHindrances;
 
     // Number of different items found so far: the found items of the game state
     // (tests put their own count here); empty counts as none found.

@@ -88,7 +88,10 @@ void Mole::Init(Manager* m) {
 
     FindClothesLayers();
 
-    effect_target = transform()->Find("effect_target");
+    if (!effect_target) effect_target = transform()->Find("effect_target");
+    // The target marker marks a place in the world: it must not walk or turn with the mole.
+    if (engine::Object* m = effect_target.get(); m && m->parent() == transform())
+        m->SetParent(transform()->parent(), true);
     effect_via = transform()->Find("effect_via");
     effect_speech_balloon = transform()->Find("effect_speech_balloon");
     effect_speech_balloon_parts = transform()->Find("effect_speech_balloon/parts");

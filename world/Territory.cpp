@@ -13,10 +13,6 @@ using T = Territory::Type;
 using G = Territory::Group;
 }  // namespace
 
-bool Territory::Range::OverlapPoint(float x, float y) const {
-    return left <= x && x <= right && bottom <= y && y <= top;
-}
-
 const std::array<Territory::Type, 14> Territory::Indoors{
     T::NeighborBasement,
     T::StoreB1F,
@@ -79,7 +75,7 @@ const std::map<Territory::Type, Territory::Group> Territory::GroupMap{
     {T::StoreAreaDeep, G::StoreDeep},
 };
 
-const std::map<Territory::Group, std::vector<Territory::Range>> Territory::Ranges{
+const std::map<Territory::Group, std::vector<Utils::Corner>> Territory::Ranges{
     {G::Home, {}},
     {G::HomeLower, {{-65.0f, 31.0f, -40.0f, -60.0f}}},
     {G::Neighbor, {{-104.0f, -70.0f, 16.0f, -45.0f}}},
@@ -170,8 +166,8 @@ Territory::Group Territory::IsInvasion(engine::Vec2 pos) {
         if (area && area->invasion[static_cast<size_t>(i)] == 1) continue;
         auto it = Ranges.find(static_cast<Group>(i));
         if (it == Ranges.end()) continue;
-        for (const Range& r : it->second)
-            if (r.OverlapPoint(pos.x, pos.y)) return static_cast<Group>(i);
+        for (const Utils::Corner& r : it->second)
+            if (r.OverlapPoint({pos.x, pos.y})) return static_cast<Group>(i);
     }
     return Group::None;
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "core/UtilsShapes.h"
 #include "engine/Components.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
@@ -85,23 +86,13 @@ public:
         Max
     };
 
-    // A district rectangle, edges included (left <= x <= right, bottom <= y <= top).
-    // Stands in for Utils::Corner until that lands.
-    struct Range {
-        float left = 0.0f;
-        float right = 0.0f;
-        float top = 0.0f;
-        float bottom = 0.0f;
-
-        bool OverlapPoint(float x, float y) const;
-    };
 
     // Territories that lie inside indoor areas.
     static const std::array<Type, 14> Indoors;
     // District of every territory.
     static const std::map<Type, Group> GroupMap;
-    // Rectangles of every district (Home has none).
-    static const std::map<Group, std::vector<Range>> Ranges;
+    // Rectangles of every district (Home has none), edges included.
+    static const std::map<Group, std::vector<utils_shapes::Corner>> Ranges;
 
     static bool IsIndoor(Type type);
     // District of a territory; None for a value without one.

@@ -190,13 +190,17 @@ void Topology::Init(Data* d, Mole* ml, engine::Object* manager_object) {
     InitPopup();
 }
 
+bool Topology::InBounds(engine::Vec2 pos) {
+    // NaN fails every comparison, so it is out too.
+    return pos.x >= Left && pos.x <= Right && pos.y >= Bottom && pos.y <= Top;
+}
+
 bool Topology::RepairKind(Data::NodeData& record, Hole* node) {
     const int scene_kind = static_cast<int>(node->type);
     const bool ok = node->type == Type::Ground
                         ? record.type == static_cast<int>(Type::Ground) || record.type == static_cast<int>(Type::Entrance)
                         : record.type == scene_kind;
-    const bool finite = std::isfinite(record.pos.x) && std::isfinite(record.pos.y);
-    if (ok && finite) return false;
+    if (ok && InBounds(record.pos)) return false;
     Utils::Warning("Topology: node " + Num(record.id) + " is stored as kind " + Num(record.type) + " at " +
                    PosText(record.pos) + " but the scene has a " + Node::TypeName(node->type) +
                    " there; the record is reset to the scene's kind and place");
@@ -256,9 +260,11 @@ void Topology::InitNodeUnit() {
         const bool kind_ok = record.type >= 0 && record.type < Node::TypeCount;
         if (node) {
             RepairKind(record, node);
-        } else if (!kind_ok || !std::isfinite(record.pos.x) || !std::isfinite(record.pos.y) ||
+        } else if (!kind_ok || !InBounds(record.pos) ||
                    (Node::IsDugType(record.type) && (id < 0 || id >= Data::NodeData::Max))) {
             // Only dug nodes live without a scene object, and they take ids below Max.
+            if (kind_ok && !InBounds(record.pos))
+                Utils::Warning("Topology: node " + Num(id) + " is stored outside the world; dropped");
             noted.push_back(id);
             continue;
         }
@@ -493,7 +499,8 @@ Topology::Unit Topology::SetNodeUnit(Data::NodeData* record, Hole* node) {
     if (!node && (t == Type::Ground || t == Type::Entrance || t == Type::Indoor)) return nullptr;
     auto unit = std::make_shared<NodeUnit>(record, node);
     unit->SetCircle();
-    if (CanFreeStop(unit.get())) {
+    // An entrance is never a free stop; its scene object does not know it is one yet.
+    if (t != Type::Entrance && CanFreeStop(unit.get())) {
         if (data) data->SetNodeFreeStop(area, record->id, true);
         else record->can_free_stop = true;
         AddFreeStopNode(unit);

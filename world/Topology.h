@@ -80,6 +80,8 @@ public:
     // ---- World constants ----------------------------------------------------
     static constexpr float Top = 8.0f, Bottom = -166.0f, Left = -290.0f, Right = 430.0f;
     static constexpr int HashKey = 5;
+    // A finite place inside the world's edges; stored records outside are damaged.
+    static bool InBounds(engine::Vec2 pos);
     static constexpr int MapHashX = 145, MapHashY = 35;
     static constexpr std::array<float, 5> Depth{-23.5f, -43.1f, -61.08f, -82.0f, -123.0f};
     static constexpr std::array<int, 6> DepthLevel{0, 5, 8, 13, 17, 24};

@@ -39,8 +39,13 @@
 // ---- Map grid and depth --------------------------------------------------------------------
 
 void Topology::GetHash(engine::Vec2 pos, int& hash_x, int& hash_y) {
-    hash_x = static_cast<int>((pos.x - Left) / static_cast<float>(HashKey));
-    hash_y = static_cast<int>((Top - pos.y) / static_cast<float>(HashKey));
+    // Held to a range an int can take: a place far off the map is just off it.
+    auto cell = [](float v) {
+        if (!(v == v)) return -1;
+        return static_cast<int>(std::clamp(v, -1.0e6f, 1.0e6f));
+    };
+    hash_x = cell((pos.x - Left) / static_cast<float>(HashKey));
+    hash_y = cell((Top - pos.y) / static_cast<float>(HashKey));
 }
 
 engine::Vec2 Topology::ReverseByHash(int hash_x, int hash_y) {

@@ -187,10 +187,13 @@ void Window::Impl::Handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
                 UpdateSize();
-            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                       e.window.event == SDL_WINDOWEVENT_HIDDEN) {
                 if (held) Input::QueueRelease(last);
                 held = false;
                 Input::SetMenuHeld(false);
+                // Like a phone app sent to the background: the game may not come back.
+                if (opt.on_pause) opt.on_pause();
             }
             break;
         case SDL_MOUSEBUTTONDOWN:

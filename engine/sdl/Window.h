@@ -23,6 +23,7 @@ struct WindowOptions {
     std::vector<headless::ScriptCommand> script;
     std::function<bool(Vec2 world, Vec2& screen)> world_to_screen;  // for tapw
     std::function<void()> each_frame;  // called in the draw step, before drawing
+    std::function<void()> on_pause;    // the window lost focus or was minimised
     std::string title = "Mole";
 };
 
