@@ -21,6 +21,7 @@
 #include "world/Topology.h"
 #include "services/WebMediator.h"
 #include "ui/SoundManager.h"
+#include "ui/UIReport.h"
 
 bool KnownLanguageTag(const std::string& tag) {
     std::string t;
@@ -110,6 +111,7 @@ nlohmann::json GameSummary(int64_t frames) {
     j["recent_warnings"] = engine::Log::RecentWarnings();
     j["services"] = WebMediator::Summary();
     j["sound"] = SoundManager::Summary();
+    j["ui"] = UIReport::Summary();
     return j;
 }
 

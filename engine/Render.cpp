@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/Content.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 
@@ -294,6 +295,79 @@ std::vector<Camera*> DrawingCameras() {
         }
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     return cams;
+}
+
+Camera* CameraDrawing(const Object* obj) {
+    if (!obj || obj->layer < 0 || obj->layer > 31) return nullptr;
+    const unsigned bit = 1u << static_cast<unsigned>(obj->layer);
+    Camera* found = nullptr;
+    for (Camera* c : DrawingCameras())
+        if (static_cast<unsigned>(c->cullingMask) & bit) found = c;
+    return found;
+}
+
+Object* FindObjectByPath(const std::string& path) {
+    if (path.empty()) return nullptr;
+    const size_t slash = path.find('/');
+    const std::string root_name = path.substr(0, slash);
+    for (Scene* s : WalkScenes()) {
+        Object* root = s->FindRoot(root_name, true);
+        if (!root) root = s->FindRoot(root_name, false);
+        if (!root) continue;
+        if (slash == std::string::npos) return root;
+        if (Object* o = root->Find(path.substr(slash + 1))) return o;
+    }
+    return nullptr;
+}
+
+bool ObjectScreenPoint(const std::string& path, Vec2& screen, std::string& why) {
+    Object* o = FindObjectByPath(path);
+    if (!o) {
+        why = "no object at '" + path + "'";
+        return false;
+    }
+    if (!o->activeInHierarchy() || o->destroyPending()) {
+        why = "'" + path + "' is hidden";
+        return false;
+    }
+    Camera* cam = CameraDrawing(o);
+    if (!cam) {
+        why = "no camera draws '" + path + "'";
+        return false;
+    }
+    Vec3 centre = o->position();
+    std::vector<Collider2D*> cols;
+    o->GetComponents<Collider2D>(cols);
+    const Collider2D* col = nullptr;
+    for (Collider2D* c : cols)
+        if (c->usable()) {
+            col = c;
+            break;
+        }
+    if (col) {
+        std::vector<Vec2> corners;
+        float radius = 0;
+        col->WorldShape(corners, radius);
+        if (!corners.empty()) {
+            Vec2 sum{0, 0};
+            for (Vec2 c : corners) sum = sum + c;
+            sum = sum / static_cast<float>(corners.size());
+            centre = {sum.x, sum.y, centre.z};
+        }
+    } else if (auto* sr = o->GetComponent<SpriteRenderer>()) {
+        if (const SpriteDef* def = Sprites::Find(sr->sprite)) {
+            const Vec2 size = (sr->size.x > 0 || sr->size.y > 0) ? sr->size : def->size;
+            const Vec3 local{(0.5f - def->pivot.x) * size.x, (0.5f - def->pivot.y) * size.y, 0};
+            centre = o->TransformPoint(local);
+        }
+    }
+    screen = cam->WorldToScreenPoint(centre);
+    const float w = static_cast<float>(Input::screenWidth()), h = static_cast<float>(Input::screenHeight());
+    if (!(screen.x >= 0 && screen.x <= w && screen.y >= 0 && screen.y <= h)) {
+        why = "'" + path + "' is off the screen";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace engine

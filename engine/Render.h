@@ -89,4 +89,16 @@ void BuildDrawList(DrawList& out, int cullingMask = -1);
 // (ties in walk order).
 std::vector<Camera*> DrawingCameras();
 
+// The camera that draws `obj`: the one on top of those whose culling mask
+// holds its layer; null when none does.
+Camera* CameraDrawing(const Object* obj);
+// The object at a scene path ("Root/child/grandchild": a root of the loaded or
+// kept scenes, then a child path), inactive ones included; null when none.
+Object* FindObjectByPath(const std::string& path);
+// The screen point of the centre of the object at `path` (its collider's
+// centre, else its sprite's, else its position) through the camera that draws
+// it. False with the reason when the path names no object, the object is
+// hidden, no camera draws it, or its centre lies off the screen.
+bool ObjectScreenPoint(const std::string& path, Vec2& screen, std::string& why);
+
 }  // namespace engine

@@ -122,15 +122,6 @@ engine::Camera* DisplayManager::UICamera() {
     return found;
 }
 
-engine::Camera* DisplayManager::CameraOf(const engine::Object* obj) {
-    if (!obj) return nullptr;
-    const unsigned bit = 1u << (static_cast<unsigned>(obj->layer) % 32u);
-    engine::Camera* found = nullptr;
-    for (engine::Camera* c : engine::DrawingCameras())
-        if (static_cast<unsigned>(c->cullingMask) & bit) found = c;
-    return found;
-}
-
 engine::Vec2 DisplayManager::ConvUIToMain(engine::Vec2 pos) {
     engine::Camera* ui = UICamera();
     engine::Camera* main = engine::Camera::main();

@@ -46,9 +46,6 @@ public:
     static engine::Vec2 ConvUIToMain(engine::Vec2 pos);
     // The camera that draws the UI layer (not the main camera); null when none.
     static engine::Camera* UICamera();
-    // The camera that draws `obj`: the one on top among those whose culling
-    // mask holds its layer.
-    static engine::Camera* CameraOf(const engine::Object* obj);
 
 private:
     struct Cached {

@@ -15,6 +15,7 @@
 #include "ui/UIMap.h"
 #include "ui/UISettings.h"
 #include "ui/UISleeping.h"
+#include "services/AdManager.h"
 #include "ui/UIStatus.h"
 
 UI* UI::instance = nullptr;
@@ -66,7 +67,10 @@ void UI::OnTouchBonus() {
     Data::SetDeter(false);
 }
 
-void UI::ClosedMenu(Menu) { Data::Flush(); }
+void UI::ClosedMenu(Menu) {
+    Data::Flush();
+    AdManager::ShowInterstitial();
+}
 
 void UI::SetInstance() {
     engine::Object* obj = engine::World::FindRoot("UI");
