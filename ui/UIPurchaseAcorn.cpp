@@ -15,6 +15,8 @@
 #include "town/Bonus.h"
 #include "town/BonusView.h"
 #include "ui/CustomText.h"
+#include "ui/DisplayManager.h"
+#include "ui/SoundManager.h"
 #include "ui/Number.h"
 #include "ui/UI.h"
 #include "ui/UIAcorn.h"
@@ -38,9 +40,7 @@ void SetAlpha(engine::SpriteRenderer* sr, float a) {
 void SetShown(engine::Object* o, bool on) {
     if (o) o->SetActive(on);
 }
-void SetBlur(bool on) {
-    if (engine::Camera* cam = engine::Camera::main()) cam->blur = on;
-}
+void SetBlur(bool on) { DisplayManager::SetMainCamBlur(on); }
 }  // namespace
 
 void UIPurchaseAcorn::Fields(engine::FieldVisitor& v) {
@@ -261,10 +261,14 @@ void UIPurchaseAcorn::OnCompletedVideo() {
         return;
     }
     SetTouchEnabled(true);
+    SoundManager::Resume();
     OnClose();
 }
 
-void UIPurchaseAcorn::OnFailureVideo() { SetTouchEnabled(true); }
+void UIPurchaseAcorn::OnFailureVideo() {
+    SetTouchEnabled(true);
+    SoundManager::Resume();
+}
 
 // ---- Closing ---------------------------------------------------------------
 

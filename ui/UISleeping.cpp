@@ -14,6 +14,7 @@
 #include "texts/TextAsset.h"
 #include "ui/Common.h"
 #include "ui/CustomText.h"
+#include "ui/DisplayManager.h"
 #include "ui/Sound.h"
 #include "ui/UI.h"
 #include "ui/UIStomach.h"
@@ -160,6 +161,7 @@ bool UISleeping::CanFallAsleep() const {
     Mole* m = mole.get();
     if (!m) return false;
     if (m->rotate != Mole::Rotate::None || m->mode != Mole::Mode::Free || m->state != Mole::State::Stay) return false;
+    if (SoundManager::GetState() == SoundManager::BgmState::CrossFadeBgm) return false;
     return !Common::Method::ExistMsg() && !Common::IrisOut::Exist();
 }
 
@@ -209,7 +211,7 @@ void UISleeping::Prepare() {
     state = State::Prepare;
     Utils::Play(anim.get(), "sleeping_start", 1.0f, 0.0f);
     Manager::SetUI();
-    SoundManager::PlaySleepBgm();
+    SoundManager::CrossFadeBgmToSleep();
 }
 
 void UISleeping::Post() {
@@ -426,6 +428,7 @@ void UISleeping::OnCompletedVideo() {
     SetShown(b_wakeup, false);
     data->SetWakeupVideoCount(data->settings.wakeup_video_count.val() + 1);
     Data::Flush();
+    SoundManager::Resume();
     PlaySound(SoundManager::SeType::Deside_0);
 }
 
@@ -433,6 +436,7 @@ void UISleeping::OnFailureVideo() {
     SetShown(b_wakeup, false);
     SetShown(failure_video, true);
     CloseConfirmAds();
+    SoundManager::Resume();
 }
 
 void UISleeping::CloseConfirmAds() {
@@ -477,8 +481,8 @@ void UISleeping::Wakeup() {
     SetShown(b_wakeup, false);
     state = State::Wakeup;
     Utils::Play(anim.get(), "sleeping_end", 1.0f, 0.0f);
-    if (engine::Camera* cam = engine::Camera::main()) cam->blur = false;
-    if (data) SoundManager::PlayBgm(static_cast<SoundManager::BgmType>(data->settings.bgm_type), true, true);
+    DisplayManager::SetMainCamBlur(false);
+    if (data) SoundManager::CrossFadeSleepToBgm(static_cast<SoundManager::BgmType>(data->settings.bgm_type));
     Data::Flush();
 }
 
