@@ -69,7 +69,8 @@ void UIPurchaseAcorn::Set(Action cb, Action played_cb) {
         Utils::Warning("UIPurchaseAcorn: already open");
         return;
     }
-    engine::Object* parent = UI::instance ? UI::instance->gameObject() : nullptr;
+    engine::Object* root = UI::instance ? UI::instance->gameObject() : nullptr;
+    engine::Object* parent = root && root->Find("Center") ? root->Find("Center") : root;
     engine::Object* obj = Utils::Load(Path, parent);
     UIPurchaseAcorn* s = obj ? obj->GetComponent<UIPurchaseAcorn>() : nullptr;
     if (!s) {
