@@ -22,6 +22,7 @@
 #include "services/WebMediator.h"
 #include "ui/SoundManager.h"
 #include "ui/UIReport.h"
+#include "ui/UI.h"
 
 bool KnownLanguageTag(const std::string& tag) {
     std::string t;
@@ -111,7 +112,11 @@ nlohmann::json GameSummary(int64_t frames) {
     j["recent_warnings"] = engine::Log::RecentWarnings();
     j["services"] = WebMediator::Summary();
     j["sound"] = SoundManager::Summary();
-    j["ui"] = UIReport::Summary();
+    // The interface's block: the UI root's view, with the screens' keys it lacks.
+    nlohmann::json ui = UI::Summary();
+    for (auto& [k, v] : UIReport::Summary().items())
+        if (!ui.contains(k)) ui[k] = v;
+    j["ui"] = ui;
     return j;
 }
 
@@ -161,15 +166,13 @@ void ResetGameForTests() {
     AnimationManager::Reset();
     Manager::instance = nullptr;
     Manager::startup_log.clear();
-    UI::bonus_attention_calls = 0;
-    UI::last_item_event = Item::Type::None;
-    Common::Message::reserved = false;
-    Common::Message::pages.clear();
-    Common::Message::page = 0;
-    Common::Message::action = nullptr;
-    Common::PromptAcorn::close_action = nullptr;
+    UI::ResetForTests();
+    Common::Message::ResetForTests();
+    Common::Review::instance.reset();
+    Common::PromptAcorn::instance.reset();
+    Common::IrisOut::instance.reset();
     UICloudSave::waiting = false;
-    ErrorMsg::removed_count = 0;
+    ErrorMsg::ResetForTests();
     Bonus::current = nullptr;
     engine::AnimationClip::DropCache();
 }

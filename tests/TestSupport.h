@@ -43,6 +43,13 @@ inline MoleRun RunMole(const std::string& args, const std::string& dir, const st
     return r;
 }
 
+// Leaves in the data folder a store that holds only the flag of the opening
+// sequence (tests/game_support.cpp).
+bool SeedOpeningSeen(const GameOptions& opt, std::string& error);
+// Pages through and closes every message box that opens, one back key a frame,
+// for at most `frames` frames; true when none is left open.
+bool CloseMessages(int frames = 600);
+
 class GameTest : public ::testing::Test {
 protected:
     std::string dir;
@@ -59,9 +66,15 @@ protected:
         ResetGameForTests();
         std::filesystem::remove_all(dir);
     }
+    // False: the store already holds the flag of the opening sequence, so a game
+    // starts without it; true: the very first start, opening included.
+    bool fresh_game = false;
     // Boots and runs until the map scene has started and the boot scene is gone.
     void Boot(int frames = 3) {
         std::string err;
+        if (!fresh_game && !std::filesystem::exists(dir + "/PlayerPrefs.txt")) {
+            ASSERT_TRUE(SeedOpeningSeen(opt, err)) << err;
+        }
         ASSERT_TRUE(BootGame(opt, err)) << err;
         Frames(frames);
     }

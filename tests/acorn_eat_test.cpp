@@ -40,14 +40,13 @@ TEST_F(AcornTest, WalkingMoleEatsTheAcornOnItsWayAndShowsItsBonus) {
         // closing it marks the help as seen.
         Frames(40);
         if (c.message_open) {
-            EXPECT_EQ(Common::Message::pages, std::vector<std::string>{"busy"});
+            EXPECT_EQ(Common::Message::Pages(), std::vector<std::string>{"busy"});
             EXPECT_FALSE(Common::Message::reserved);
             EXPECT_FALSE(data->IsAcheved(Data::Key::HelpAcorn));
         } else {
             ASSERT_TRUE(Common::Message::IsOpen());
-            EXPECT_EQ(Common::Message::pages, TextAsset::GetMsg(TextAsset::Msg::Acorn));
-            while (Common::Message::ForceClose()) {
-            }
+            EXPECT_EQ(Common::Message::Pages(), TextAsset::GetMsg(TextAsset::Msg::Acorn));
+            ASSERT_TRUE(CloseMessages());
             EXPECT_TRUE(data->IsAcheved(Data::Key::HelpAcorn));
         }
         ResetGameForTests();
