@@ -2,6 +2,8 @@
 #include "TestSupport.h"
 #include "core/Data.h"
 #include "core/DataHolder.h"
+#include "core/Manager.h"
+#include "core/TouchManager.h"
 #include "engine/World.h"
 #include "ui/Common.h"
 
@@ -26,4 +28,8 @@ bool CloseMessages(int frames) {
         engine::World::Frame(1.0f / 70.0f);
     }
     return !Common::Message::IsOpen();
+}
+
+void IgnoreUiTaps() {
+    if (Manager::instance && Manager::instance->touch_ui) Manager::instance->touch_ui->SetMode({});
 }
