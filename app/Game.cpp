@@ -114,7 +114,8 @@ nlohmann::json GameSummary(int64_t frames) {
     j["sound"] = SoundManager::Summary();
     // The interface's block: the UI root's view, with the screens' keys it lacks.
     nlohmann::json ui = UI::Summary();
-    for (auto& [k, v] : UIReport::Summary().items())
+    const nlohmann::json screens = UIReport::Summary();
+    for (auto& [k, v] : screens.items())
         if (!ui.contains(k)) ui[k] = v;
     j["ui"] = ui;
     return j;
