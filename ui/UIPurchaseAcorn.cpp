@@ -69,8 +69,7 @@ void UIPurchaseAcorn::Set(Action cb, Action played_cb) {
         Utils::Warning("UIPurchaseAcorn: already open");
         return;
     }
-    engine::Object* root = UI::instance ? UI::instance->gameObject() : nullptr;
-    engine::Object* parent = root && root->Find("Center") ? root->Find("Center") : root;
+    engine::Object* parent = UI::unit_C ? UI::unit_C.get() : UI::instance ? UI::instance->gameObject() : nullptr;
     engine::Object* obj = Utils::Load(Path, parent);
     UIPurchaseAcorn* s = obj ? obj->GetComponent<UIPurchaseAcorn>() : nullptr;
     if (!s) {
@@ -126,6 +125,7 @@ void UIPurchaseAcorn::Init() {
     SetBlur(true);
     SetTouchEnabled(true);
     Manager::SetUI();
+    UI::SetPlusEnabled(false);
     Manager::AddUpdate(this);
 }
 
@@ -282,6 +282,7 @@ void UIPurchaseAcorn::OnClose() {
         cb = std::move(s->callback);
         played_cb = std::move(s->playedAd_callback);
     }
+    UI::SetPlusEnabled(true);
     SetBlur(false);
     Manager::UnsetUI();
     engine::World::Destroy(instance.get());

@@ -211,6 +211,8 @@ void UISleeping::Prepare() {
     state = State::Prepare;
     Utils::Play(anim.get(), "sleeping_start", 1.0f, 0.0f);
     Manager::SetUI();
+    UI::SetBottomUIEnabled(false);
+    UI::SetAcornUIEnabled(false);
     SoundManager::CrossFadeBgmToSleep();
 }
 
@@ -285,6 +287,9 @@ void UISleeping::Show() {
     SetVideoCount();
 
     Manager::SetUI();
+    UI::SetBottomUIEnabled(true);
+    UI::SetAcornUIEnabled(true);
+    UI::SetPlusEnabled(false);
     if (UIStomach* hud = UI::GetStomach()) hud->SetEnabled(false);
     breath_time = BreathLimit;
     SetWakeupButton();
@@ -481,6 +486,8 @@ void UISleeping::Wakeup() {
     SetShown(b_wakeup, false);
     state = State::Wakeup;
     Utils::Play(anim.get(), "sleeping_end", 1.0f, 0.0f);
+    UI::SetBottomUIEnabled(false);
+    UI::SetAcornUIEnabled(false);
     DisplayManager::SetMainCamBlur(false);
     if (data) SoundManager::CrossFadeSleepToBgm(static_cast<SoundManager::BgmType>(data->settings.bgm_type));
     Data::Flush();
@@ -505,6 +512,9 @@ void UISleeping::Hide() {
         hud->SetEnabled(true);
     }
     Manager::UnsetUI();
+    UI::SetBottomUIEnabled(true);
+    UI::SetAcornUIEnabled(true);
+    UI::SetPlusEnabled(true);
 }
 
 MOLE_COMPONENT(UISleeping);
