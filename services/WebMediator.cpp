@@ -15,6 +15,7 @@
 #include "engine/World.h"
 #include "services/AdManager.h"
 #include "services/HostActivity.h"
+#include "ui/CustomText.h"
 
 WebMediator* WebMediator::instance = nullptr;
 bool WebMediator::no_native = true;
@@ -346,7 +347,10 @@ engine::Routine WebMediator::SimulateVideo() {
     float elapsed = 0.0f;
     while (elapsed <= static_cast<float>(duration) && !cancel_ad) {
         overlay_count_ = count;
-        if (label) label->text = std::to_string(count);
+        if (label) {
+            if (auto* ct = label->GetComponent<CustomText>()) ct->SetText(std::to_string(count));
+            else label->text = std::to_string(count);
+        }
         --count;
         co_await engine::WaitForSeconds(1.0f);
         elapsed += 1.0f;

@@ -14,6 +14,7 @@
 #include "services/AdManager.h"
 #include "services/HostActivity.h"
 #include "services/WebMediator.h"
+#include "ui/UI.h"
 
 namespace {
 using State = AdManager::State;
@@ -266,4 +267,47 @@ TEST_F(AdsTest, TheSimulatedInterstitialStaysUntilItsCancelButton) {
     EXPECT_EQ(WebMediator::OverlayKind(), "");
     EXPECT_TRUE(Running());
     ASSERT_EQ(ads().shown_at.size(), 1u);
+}
+
+TEST_F(AdsTest, TheSummaryShowsTheFirstDelayAndTheSpacingOfInterstitials) {
+    Boot();
+    auto block = [] { return GameSummary(0)["services"]; };
+    auto loads = [&] {
+        int n = 0;
+        const auto b = block();
+        for (auto& c : b["calls"]) n += c["call"] == "loadInterstitial";
+        return n;
+    };
+    const int delay = block()["ads"]["interstitial"]["first_delay"].get<int>();
+    EXPECT_GE(delay, 30);
+    EXPECT_LE(delay, 299);
+    EXPECT_EQ(block()["mode"], "simulation");
+    // Menus closing before the delay ask for nothing.
+    engine::Clock::Advance(delay - 5);
+    UI::instance->ClosedMenu(UI::Menu::Status);
+    Frames(5);
+    EXPECT_EQ(loads(), 0);
+    EXPECT_LE(block()["ads"]["interstitial"]["wait"].get<int>(), 5);
+    // Past it: a closing loads, the next one shows; the cancel button ends it.
+    auto show_one = [&] {
+        UI::instance->ClosedMenu(UI::Menu::Status);
+        Frames(10);
+        UI::instance->ClosedMenu(UI::Menu::Status);
+        ASSERT_EQ(block()["overlay"], "interstitial");
+        TapCancel();
+        Frames(10);
+    };
+    engine::Clock::Advance(6);
+    show_one();
+    EXPECT_EQ(loads(), 1);
+    engine::Clock::Advance(200);
+    UI::instance->ClosedMenu(UI::Menu::Status);
+    Frames(2);
+    EXPECT_EQ(loads(), 1) << "spaced by five minutes";
+    engine::Clock::Advance(101);
+    show_one();
+    auto in = block()["ads"]["interstitial"];
+    ASSERT_EQ(in["shown"].size(), 2u);
+    EXPECT_GE(in["spacing"][0].get<int>(), 300);
+    EXPECT_LT(in["spacing"][0].get<int>(), 310);
 }

@@ -10,11 +10,13 @@
 #include "core/Manager.h"
 #include "core/TouchEvent.h"
 #include "engine/Application.h"
+#include "engine/Content.h"
 #include "engine/Time.h"
 #include "services/AdManager.h"
 #include "services/HostActivity.h"
 #include "services/WebMediator.h"
 #include "ui/UI.h"
+#include "ui/UIPurchaseAcorn.h"
 #include "ui/UISleeping.h"
 #include "world/Mole.h"
 
@@ -223,4 +225,30 @@ TEST_F(SleepTest, TheFirstSleepShowsItsLinesWithTheClipHeld) {
     EXPECT_TRUE(data->IsAcheved(Data::Key::FirstSleep));
     EXPECT_FALSE(screen->msg_board);
     EXPECT_EQ(screen->state, S::Show);
+}
+
+TEST_F(SleepTest, TheTemplatesCarryEveryPartTheScreensUse) {
+    BootGame();
+    UISleeping& s = *screen;
+    const void* parts[] = {s.sleeping_mole.get(), s.burrow.get(), s.stomach.get(), s.stomach_bar.get(),
+                           s.stomach_num.get(), s.timer.get(), s.bar.get(), s.desc.get(), s.anim.get(),
+                           s.sound.get(), s.b_wakeup.get(), s.wakeup_sr.get(), s.wakeup_video_bg.get(),
+                           s.wakeup_text.get(), s.wakeup_video_count.get(), s.ads_info.get(),
+                           s.ads_info_text.get(), s.b_play.get(), s.b_play_sr.get(), s.play_text.get(),
+                           s.icon_play.get(), s.b_close.get(), s.failure_video.get(), s.failure_video_text.get(),
+                           s.free_video_over.get(), s.free_video_over_text.get(), s.free_video_over_count.get(),
+                           s.b_free_video_over_close.get()};
+    for (size_t i = 0; i < std::size(parts); ++i) EXPECT_NE(parts[i], nullptr) << "part " << i;
+    EXPECT_NE(s.anim->GetState("sleeping_start"), nullptr);
+    EXPECT_NE(s.anim->GetState("sleeping_end"), nullptr);
+    for (const char* path : {"Prefab/msg_sleep", "Prefab/puchase_acorn", "Prefab/ad_video", "Prefab/ad_interstitial"})
+        EXPECT_TRUE(engine::Content::HasTemplate(path)) << path;
+    UIPurchaseAcorn::Set(nullptr);
+    UIPurchaseAcorn* p = UIPurchaseAcorn::Screen();
+    ASSERT_NE(p, nullptr);
+    const void* buy[] = {p->name.get(), p->b_close.get(), p->icon_b_close.get(), p->b_ad.get(), p->text_b_ad.get(),
+                         p->icon_b_ad.get(), p->reward_acorn.get(), p->desc.get(), p->text_count.get(),
+                         p->gauge.get(), p->bar.get(), p->time.get()};
+    for (size_t i = 0; i < std::size(buy); ++i) EXPECT_NE(buy[i], nullptr) << "buy part " << i;
+    UIPurchaseAcorn::ForceClose();
 }

@@ -22,6 +22,7 @@
 #include "ui/UIItem.h"
 #include "ui/UIItemGet.h"
 #include "ui/UIMap.h"
+#include "services/AdManager.h"
 #include "ui/UIPurchaseAcorn.h"
 #include "ui/UISettings.h"
 #include "ui/UISituation.h"
@@ -144,6 +145,7 @@ UI* UI::Init(Manager* manager) {
     SetStatusAttention();
     SetMapAttention();
     SetBonusAttention();
+    if (ui->ui_sleeping) ui->ui_sleeping->Init(ui);
     return ui;
 }
 
@@ -315,7 +317,7 @@ void UI::OpenMenu(TouchEvent* button, Data::Key flag, const std::function<void()
     if (!ui || Common::Method::ExistMsg()) return;
     (void)button;
     if (flag != Data::Key::None && ui->data && !ui->data->IsAcheved(flag) && first_use) first_use();
-    if (UISleeping::IsActive() && ui->ui_sleeping) ui->ui_sleeping->gameObject()->SetActive(false);
+    if (ui->ui_sleeping && ui->ui_sleeping->state == UISleeping::State::Show) ui->ui_sleeping->Hide();
     if (show) show();
     SetBottomUIEnabled(false);
     SetPlusEnabled(false);
@@ -403,9 +405,12 @@ void UI::OnTouchSettings() {
 void UI::OnTouchPlus() {
     UI* ui = instance;
     if (!ui || Common::Method::ExistMsg()) return;
-    if (UISleeping::IsActive() && ui->ui_sleeping) ui->ui_sleeping->gameObject()->SetActive(false);
+    if (ui->ui_sleeping && ui->ui_sleeping->state == UISleeping::State::Show) ui->ui_sleeping->Hide();
     SetBottomUIEnabled(false);
     SoundManager::PlaySe(SoundManager::SeType::Click_0);
+    UIPurchaseAcorn::Set([] {
+        if (instance) instance->ClosedMenu(Menu::Plus);
+    });
 }
 
 void UI::ClosedMenu(Menu menu) {
@@ -418,7 +423,7 @@ void UI::ClosedMenu(Menu menu) {
     Mole::Resume();
     SoundManager::PlaySe(SoundManager::SeType::Msg_0);
     if (data && data->IsSleeping()) {
-        if (ui_sleeping) ui_sleeping->gameObject()->SetActive(true);
+        if (ui_sleeping) ui_sleeping->Show();
         Manager::SetUI();
         return;
     }
@@ -429,6 +434,7 @@ void UI::ClosedMenu(Menu menu) {
     // The ad service shows one only when its own timer allows.
     ++interstitial_requests;
     if (request_interstitial) request_interstitial();
+    else AdManager::ShowInterstitial();
 }
 
 // ---- Item-found sequence ---------------------------------------------------

@@ -1,4 +1,5 @@
 #include "ui/UIReport.h"
+#include "ui/UISleeping.h"
 
 #include <functional>
 #include <string>
@@ -42,7 +43,7 @@ nlohmann::json UIReport::Summary() {
     // the order they were made.
     for (auto& ch : root->children()) {
         auto* screen = ch->GetComponent<UIScreen>();
-        if (screen && screen->IsOpen()) j["open"].push_back(ch->name);
+        if ((screen && screen->IsOpen()) || (ch->GetComponent<UISleeping>() && UISleeping::IsActive())) j["open"].push_back(ch->name);
         if (auto* settings = ch->GetComponent<UISettings>(); settings && settings->IsOpen()) j["open"].push_back(ch->name);
     }
     if (engine::Object* centre = root->Find("Center"))

@@ -13,6 +13,8 @@
 #include "services/AdManager.h"
 #include "texts/TextAsset.h"
 #include "ui/Common.h"
+#include "ui/CustomText.h"
+#include "ui/DisplayManager.h"
 #include "ui/Sound.h"
 #include "ui/UI.h"
 #include "ui/UIStomach.h"
@@ -34,8 +36,16 @@ void SetShown(const engine::Handle<T>& h, bool on) {
 }
 void SetShown(const engine::Handle<engine::Object>& h, bool on) { SetShown(h.get(), on); }
 bool Shown(const engine::Handle<engine::Object>& h) { return h && h->activeSelf(); }
-void SetText(const engine::Handle<engine::TextMesh>& t, const std::string& s) {
-    if (t) t->text = s;
+void SetText(engine::TextMesh* t, const std::string& s) {
+    if (!t) return;
+    if (auto* label = t->GetComponent<CustomText>()) label->SetText(s);
+    else t->text = s;
+}
+void SetText(const engine::Handle<engine::TextMesh>& t, const std::string& s) { SetText(t.get(), s); }
+void SetSize(engine::TextMesh* t, float size) {
+    if (!t) return;
+    if (auto* label = t->GetComponent<CustomText>()) label->SetCharacterSize(size);
+    else t->characterSize = size;
 }
 float Width(const engine::Handle<engine::TextMesh>& t) {
     return t ? engine::TextMeasure::MeshSize(*t).x * t->gameObject()->localScale().x : 0.0f;
@@ -151,6 +161,7 @@ bool UISleeping::CanFallAsleep() const {
     Mole* m = mole.get();
     if (!m) return false;
     if (m->rotate != Mole::Rotate::None || m->mode != Mole::Mode::Free || m->state != Mole::State::Stay) return false;
+    if (SoundManager::GetState() == SoundManager::BgmState::CrossFadeBgm) return false;
     return !Common::Method::ExistMsg() && !Common::IrisOut::Exist();
 }
 
@@ -200,7 +211,9 @@ void UISleeping::Prepare() {
     state = State::Prepare;
     Utils::Play(anim.get(), "sleeping_start", 1.0f, 0.0f);
     Manager::SetUI();
-    SoundManager::PlaySleepBgm();
+    UI::SetBottomUIEnabled(false);
+    UI::SetAcornUIEnabled(false);
+    SoundManager::CrossFadeBgmToSleep();
 }
 
 void UISleeping::Post() {
@@ -215,8 +228,9 @@ void UISleeping::Post() {
     msg_touch = board->GetComponent<TouchEvent>();
     msg_index = 0;
     if (msg) {
-        msg->text = TextAsset::GetSleepMsg(0);
-        msg->lineSpacing = data->settings.lang == Data::Lang::Ja ? 1.0f : 0.8f;
+        if (auto* label = msg->GetComponent<CustomText>()) label->SetLineSpacing(data->settings.lang == Data::Lang::Ja ? 1.0f : 0.8f);
+        else msg->lineSpacing = data->settings.lang == Data::Lang::Ja ? 1.0f : 0.8f;
+        SetText(msg, TextAsset::GetSleepMsg(0));
     }
     if (msg_touch) {
         msg_touch->ClickUp.AddListener([this] { OnTouchMsg(); });
@@ -238,7 +252,7 @@ void UISleeping::OnTouchMsg() {
     PlaySound(SoundManager::SeType::Msg_0);
     ++msg_index;
     if (msg_index < TextAsset::GetSleepMsgLength()) {
-        if (msg) msg->text = TextAsset::GetSleepMsg(msg_index);
+        SetText(msg, TextAsset::GetSleepMsg(msg_index));
         return;
     }
     if (msg_touch) msg_touch->SetEnabled(false);
@@ -273,7 +287,10 @@ void UISleeping::Show() {
     SetVideoCount();
 
     Manager::SetUI();
-    if (UIStomach* hud = UI::GetStomach()) hud->gameObject()->SetActive(false);
+    UI::SetBottomUIEnabled(true);
+    UI::SetAcornUIEnabled(true);
+    UI::SetPlusEnabled(false);
+    if (UIStomach* hud = UI::GetStomach()) hud->SetEnabled(false);
     breath_time = BreathLimit;
     SetWakeupButton();
     if (monitor) StopCoroutine(monitor);
@@ -311,7 +328,7 @@ void UISleeping::SetTimer(float t) {
 
 void UISleeping::SetOwnGauge(int value) {
     shown_stomach = std::clamp(value, 0, Data::Status::StomachMax);
-    if (stomach_num) stomach_num->text = std::to_string(shown_stomach);
+    SetText(stomach_num, std::to_string(shown_stomach));
     if (stomach_bar) {
         engine::Vec3 s = stomach_bar->localScale();
         stomach_bar->SetLocalScale({static_cast<float>(shown_stomach) / 100.0f, s.y, s.z});
@@ -332,8 +349,8 @@ void UISleeping::SetVideoCount() {
 
 void UISleeping::SetTextSize() {
     bool ja = data && data->settings.lang == Data::Lang::Ja;
-    if (desc) desc->characterSize = ja ? 0.1f : 0.08f;
-    if (wakeup_text) wakeup_text->characterSize = ja ? 0.08f : 0.07f;
+    SetSize(desc.get(), ja ? 0.1f : 0.08f);
+    SetSize(wakeup_text.get(), ja ? 0.08f : 0.07f);
     if (play_text) Utils::SetLocalPositionY(play_text->gameObject(), ja ? 0.77f : 0.8f);
     if (ads_info_text) Utils::SetLocalPositionY(ads_info_text->gameObject(), ja ? 0.03f : 0.045f);
     if (free_video_over_text) Utils::SetLocalPositionY(free_video_over_text->gameObject(), 0.1f);
@@ -373,9 +390,9 @@ engine::Routine UISleeping::MonitorVideo() {
         if (AdManager::GetVideoState() == AdManager::State::NONE) AdManager::LoadVideo();
         SetWakeupButton();
         SetVideoCount();
-        if (free_video_over_count && data)
-            free_video_over_count->text =
-                std::to_string(data->settings.wakeup_video_count.val()) + "/" + std::to_string(VideoLimit);
+        if (data)
+            SetText(free_video_over_count,
+                    std::to_string(data->settings.wakeup_video_count.val()) + "/" + std::to_string(VideoLimit));
         co_await engine::WaitForSeconds(0.5f);
     }
 }
@@ -393,7 +410,14 @@ void UISleeping::OnTouch() {
 
 void UISleeping::OnPlay() {
     SetShown(ads_info, false);
-    AdManager::PlayVideo([this] { OnCompletedVideo(); }, [this] { OnFailureVideo(); });
+    engine::Handle<UISleeping> self(this);
+    AdManager::PlayVideo(
+        [self] {
+            if (self) self->OnCompletedVideo();
+        },
+        [self] {
+            if (self) self->OnFailureVideo();
+        });
 }
 
 void UISleeping::OnCompletedVideo() {
@@ -409,6 +433,7 @@ void UISleeping::OnCompletedVideo() {
     SetShown(b_wakeup, false);
     data->SetWakeupVideoCount(data->settings.wakeup_video_count.val() + 1);
     Data::Flush();
+    SoundManager::Resume();
     PlaySound(SoundManager::SeType::Deside_0);
 }
 
@@ -416,6 +441,7 @@ void UISleeping::OnFailureVideo() {
     SetShown(b_wakeup, false);
     SetShown(failure_video, true);
     CloseConfirmAds();
+    SoundManager::Resume();
 }
 
 void UISleeping::CloseConfirmAds() {
@@ -460,8 +486,10 @@ void UISleeping::Wakeup() {
     SetShown(b_wakeup, false);
     state = State::Wakeup;
     Utils::Play(anim.get(), "sleeping_end", 1.0f, 0.0f);
-    if (engine::Camera* cam = engine::Camera::main()) cam->blur = false;
-    if (data) SoundManager::PlayBgm(static_cast<SoundManager::BgmType>(data->settings.bgm_type), true, true);
+    UI::SetBottomUIEnabled(false);
+    UI::SetAcornUIEnabled(false);
+    DisplayManager::SetMainCamBlur(false);
+    if (data) SoundManager::CrossFadeSleepToBgm(static_cast<SoundManager::BgmType>(data->settings.bgm_type));
     Data::Flush();
 }
 
@@ -479,10 +507,14 @@ void UISleeping::Hide() {
     state = State::Hide;
     gameObject()->SetActive(false);
     if (UIStomach* hud = UI::GetStomach()) {
-        if (data) hud->SetStomach(data->status.stomach, 0);
-        hud->gameObject()->SetActive(UIStomach::IsEnabled());
+        hud->SetCounter();
+        if (data) hud->SetText(data->status.stomach);
+        hud->SetEnabled(true);
     }
     Manager::UnsetUI();
+    UI::SetBottomUIEnabled(true);
+    UI::SetAcornUIEnabled(true);
+    UI::SetPlusEnabled(true);
 }
 
 MOLE_COMPONENT(UISleeping);
