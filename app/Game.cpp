@@ -31,6 +31,7 @@ bool KnownLanguageTag(const std::string& tag) {
     }
     return false;
 }
+#include "ui/UIReport.h"
 
 bool BootGame(const GameOptions& opt, std::string& error) {
     if (!opt.data_dir.empty()) engine::Application::SetPersistentDataPath(opt.data_dir);
@@ -108,6 +109,7 @@ nlohmann::json GameSummary(int64_t frames) {
     j["errors"] = engine::Log::ErrorCount();
     j["recent_warnings"] = engine::Log::RecentWarnings();
     j["sound"] = SoundManager::Summary();
+    j["ui"] = UIReport::Summary();
     return j;
 }
 
