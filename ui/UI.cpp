@@ -12,6 +12,7 @@
 #include "ui/UIClothes.h"
 #include "ui/UIDailyBonus.h"
 #include "ui/UIItem.h"
+#include "ui/UIItemGet.h"
 #include "ui/UIMap.h"
 #include "ui/UISettings.h"
 #include "ui/UISleeping.h"
@@ -40,9 +41,11 @@ void UI::ShowItemEvent(Item::Type item_type) {
     Manager* m = Manager::instance;
     if (m && m->mole) m->mole->running = false;
     Mole::Pause();
+    UIItemGet::Create(instance ? instance->transform()->Find("Center") : nullptr, m, item_type);
 }
 
 void UI::FinishItemEvent() {
+    UIItemGet::Destroy();
     Manager* m = Manager::instance;
     if (m && m->mole) m->mole->running = true;
     Mole::Resume();
