@@ -32,6 +32,7 @@ bool KnownLanguageTag(const std::string& tag) {
     return false;
 }
 #include "ui/UIReport.h"
+#include "ui/UI.h"
 
 bool BootGame(const GameOptions& opt, std::string& error) {
     if (!opt.data_dir.empty()) engine::Application::SetPersistentDataPath(opt.data_dir);
@@ -109,7 +110,11 @@ nlohmann::json GameSummary(int64_t frames) {
     j["errors"] = engine::Log::ErrorCount();
     j["recent_warnings"] = engine::Log::RecentWarnings();
     j["sound"] = SoundManager::Summary();
-    j["ui"] = UIReport::Summary();
+    nlohmann::json ui = UIReport::Summary();
+    const nlohmann::json root_ui = UI::Summary();
+    for (auto it = root_ui.begin(); it != root_ui.end(); ++it)
+        if (!ui.contains(it.key())) ui[it.key()] = it.value();
+    j["ui"] = std::move(ui);
     return j;
 }
 
@@ -159,15 +164,13 @@ void ResetGameForTests() {
     AnimationManager::Reset();
     Manager::instance = nullptr;
     Manager::startup_log.clear();
-    UI::bonus_attention_calls = 0;
-    UI::last_item_event = Item::Type::None;
-    Common::Message::reserved = false;
-    Common::Message::pages.clear();
-    Common::Message::page = 0;
-    Common::Message::action = nullptr;
-    Common::PromptAcorn::close_action = nullptr;
+    UI::ResetForTests();
+    Common::Message::ResetForTests();
+    Common::Review::instance.reset();
+    Common::PromptAcorn::instance.reset();
+    Common::IrisOut::instance.reset();
     UICloudSave::waiting = false;
-    ErrorMsg::removed_count = 0;
+    ErrorMsg::ResetForTests();
     Bonus::current = nullptr;
     engine::AnimationClip::DropCache();
 }

@@ -18,6 +18,7 @@ class ItemGetTest : public ItemsTest {
 protected:
     void SetUp() override {
         ItemsTest::SetUp();
+        ui_taps = true;
         BootTunnel({{10.0f, -8.0f}, {11.0f, -8.0f}});
     }
     UIItemGet* Screen() const { return UIItemGet::instance.get(); }
@@ -82,7 +83,9 @@ TEST_F(ItemGetTest, FirstItemFoundByDiggingIsTakenWithATapOnThePanel) {
     EXPECT_TRUE(data->HasItem(I::Candy_0));
     EXPECT_EQ(Record(I::Candy_0).exist, 0);
     EXPECT_EQ(data->GetAcorn(), acorns);
-    EXPECT_TRUE(mole->running);
+    // The first item starts the item-book guide.
+    EXPECT_TRUE(Common::IrisOut::Exist());
+    EXPECT_TRUE(Manager::instance->ui_mode);
     // The small picture flies off and lands.
     std::vector<UIGetItemObject*> flying;
     UI::instance->transform()->GetComponentsInChildren(flying);
@@ -105,7 +108,7 @@ TEST_F(ItemGetTest, TooFewAcornsLeaveTheBalanceAndTheItemGoesBack) {
     ASSERT_TRUE(RunUntil([&] { return ButtonsOn(); }, 70));
     Tap(Screen()->b_get);
     EXPECT_EQ(Screen()->step, Step::NotEnough);
-    EXPECT_TRUE(Common::PromptAcorn::instance);
+    EXPECT_TRUE(Common::PromptAcorn::Exist());
     EXPECT_FALSE(PriceShown());
     EXPECT_EQ(data->GetAcorn(), 6);
     EXPECT_FALSE(data->HasItem(I::Bandaid));
@@ -229,8 +232,7 @@ TEST_F(ItemGetTest, AllItemsFoundMessageComesOneSecondAfterTheTake) {
     Frames(75);
     EXPECT_FALSE(Manager::instance->disable_touch);
     ASSERT_TRUE(Common::Message::IsOpen());
-    while (Common::Message::ForceClose()) {
-    }
+    ASSERT_TRUE(CloseMessages());
     EXPECT_TRUE(data->IsAcheved(Data::Key::FirstCompleted));
     EXPECT_FALSE(Manager::instance->ui_mode);
     UIItemGet::FirstCompleted();
@@ -238,3 +240,73 @@ TEST_F(ItemGetTest, AllItemsFoundMessageComesOneSecondAfterTheTake) {
 }
 
 }  // namespace
+
+namespace {
+// A save past the opening whose first acorn has been eaten, so the first item
+// lies in the soil; gives the item's place.
+engine::Vec2 SeedFirstItem(const std::string& dir) {
+    ResetGameForTests();
+    GameOptions opt;
+    opt.data_dir = dir;
+    opt.clock = "2026-12-26T09:00:00";
+    opt.lang = "en";
+    std::string err;
+    EXPECT_TRUE(BootGame(opt, err)) << err;
+    engine::World::Frame(1.0f / 70.0f);
+    Data::DeleteAll();
+    DataHolder::Get()->SetAchieved(Data::Key::Opening);
+    DataHolder::Get()->SetAchieved(Data::Key::GetOpeningAcorn);
+    Data::Flush();
+    ResetGameForTests();
+    EXPECT_TRUE(BootGame(opt, err)) << err;
+    for (int i = 0; i < 3; ++i) engine::World::Frame(1.0f / 70.0f);
+    Item* candy = Topology::Instance() ? Topology::Instance()->GetItem(I::Candy_0) : nullptr;
+    const engine::Vec2 at = candy ? Manager::ConvLocalPos(candy->transform()->position().xy()) : engine::Vec2{};
+    EXPECT_NE(candy, nullptr);
+    Data::Flush();
+    ResetGameForTests();
+    return at;
+}
+}  // namespace
+
+// The runner plays the first find: down through the soil, the operation help
+// read, a tap at the first item; the capsule and the panel tapped.
+TEST(ItemGetRun, ScriptedRunFindsAndTakesTheFirstItem) {
+    const std::string dir = FreshDir("itemget_run");
+    const engine::Vec2 candy = SeedFirstItem(dir);
+    std::string script = "100 tapw 19 -6\n620 tapo UI/Center/ui_message\n640 tapo UI/Center/ui_message\n"
+                         "660 tapo UI/Center/ui_message\n680 tapo UI/Center/ui_message\n";
+    script += "900 tapw " + std::to_string(candy.x) + " " + std::to_string(candy.y) + "\n";
+    const std::string open = script;
+    script += "1300 tapo UI/Center/item_get/capsule\n1400 tapo UI/Center/item_get/message\n";
+    auto run = [&](const std::string& s, int frames, const std::string& data) {
+        std::filesystem::remove_all(data);
+        std::filesystem::copy(dir, data);
+        std::ofstream(data + "/script.txt") << s;
+        MoleRun r = RunMole("--headless --frames " + std::to_string(frames) +
+                                " --seed 1 --clock 2026-12-26T09:00:00 --lang en --data-dir " + data + " --script " +
+                                data + "/script.txt",
+                            data);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return nlohmann::json::parse(r.out)["ui"];
+    };
+    const nlohmann::json shown = run(open, 1250, dir + "_a");
+    EXPECT_EQ(shown["item"], "Candy_0");
+    EXPECT_EQ(shown["open"], nlohmann::json::array({"item_get"}));
+    const nlohmann::json taken = run(script, 1500, dir + "_b");
+    EXPECT_TRUE(taken["item"].is_null());
+    EXPECT_EQ(taken["dialogs"], nlohmann::json::array({"Prefab/iris_out"}));
+    EXPECT_EQ(taken["buttons"]["b_item"], "shown");
+    EXPECT_EQ(taken["buttons"]["b_status"], "dimmed");
+    // The store holds the find.
+    ResetGameForTests();
+    GameOptions opt;
+    opt.data_dir = dir + "_b";
+    opt.clock = "2026-12-26T09:00:00";
+    std::string err;
+    ASSERT_TRUE(BootGame(opt, err)) << err;
+    engine::World::Frame(1.0f / 70.0f);
+    EXPECT_TRUE(DataHolder::Get()->HasItem(I::Candy_0));
+    ResetGameForTests();
+    for (const char* tail : {"", "_a", "_b"}) std::filesystem::remove_all(dir + tail);
+}

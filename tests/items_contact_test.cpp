@@ -2,6 +2,7 @@
 // item back, the first item's arrow and the errands a contact must not cut.
 #include "core/Manager.h"
 #include "items_support.h"
+#include "ui/UIItemGet.h"
 #include "world/MoleParts.h"
 
 namespace {
@@ -28,11 +29,13 @@ TEST_F(ItemsTest, DiggingPastAnItemFindsItWithinReach) {
         },
         2000));
     EXPECT_LT(reach, Item::ContactDistance);
-    EXPECT_FALSE(mole->running);
     EXPECT_EQ(topo->GetItem(I::Marble_0), nullptr);
     EXPECT_TRUE(topo->map_items.empty());
     EXPECT_EQ(Item::current, I::None);
-    // Still stored at its place until it is taken.
+    // The item-found screen holds the mole; the item is stored at its place until taken.
+    EXPECT_TRUE(UIItemGet::Exist());
+    EXPECT_FALSE(mole->running);
+    EXPECT_FALSE(data->HasItem(I::Marble_0));
     EXPECT_EQ(Record(I::Marble_0).exist, 1);
 }
 

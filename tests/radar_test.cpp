@@ -133,8 +133,7 @@ TEST_F(RadarTest, HoldChargesTheStomachShowsTheHintOnceAndDigsNothing) {
     // The first-use hint: a stomach point went while an arrow showed.
     ASSERT_TRUE(Common::Message::IsOpen());
     EXPECT_FALSE(data->IsAcheved(Data::Key::HelpSmell));
-    while (Common::Message::ForceClose()) {
-    }
+    ASSERT_TRUE(CloseMessages());
     EXPECT_TRUE(data->IsAcheved(Data::Key::HelpSmell));
     EXPECT_EQ(Data::GetInt(Data::Prefix::KEY, 0, {static_cast<int>(Data::Key::HelpSmell)}), 1);
     Frames(140);

@@ -212,7 +212,7 @@ void Hindrance::Cond::RemoveCond() {
 }
 
 void Hindrance::ShowCond(bool touched_popup) {
-    if (cond || Common::Message::IsOpen() || Common::Message::reserved) return;
+    if (cond || Common::Message::Exist()) return;
     Mole* ml = Mole::instance;
     if (!touched_popup && (within || !ml || !ml->HasPoint())) return;
     engine::Handle<Hindrance> self(this);
@@ -227,6 +227,8 @@ void Hindrance::ShowCond(bool touched_popup) {
         scale_in_ = StartCoroutine(Utils::Scalling(o, 0.0f, 1.0f, 0.02f, 0.1f, nullptr));
     }
     Mole::Pause();
+    UI::SetBottomUIEnabled(false);
+    UI::SetPlusEnabled(false);
     if (ml) ml->running = false;
     SoundManager::PlaySe(SoundManager::SeType::Msg_0);
     within = true;
@@ -237,6 +239,8 @@ void Hindrance::RemoveCond() {
     Mole::Resume();
     if (Data* d = DataHolder::Get()) d->ChkHindrance(type);
     UI::SetMapAttention(type);
+    UI::SetBottomUIEnabled(true);
+    UI::SetPlusEnabled(true);
     if (Mole* ml = Mole::instance) ml->running = true;
     SoundManager::PlaySe(SoundManager::SeType::Click_0);
     StopAllCoroutines();

@@ -8,13 +8,6 @@
 #include "engine/World.h"
 #include "ui/UI.h"
 
-namespace {
-// The item-book button of the bottom menu and its bounce.
-engine::Object* ButtonItem() { return nullptr; }
-void BounceButtonItem() {}
-void PlusEnabled(bool) {}
-}  // namespace
-
 UIGetItemObject* UIGetItemObject::Create() {
     engine::Object* root = UI::instance ? UI::instance->transform() : nullptr;
     if (!root) return nullptr;
@@ -40,7 +33,7 @@ void UIGetItemObject::Init() {
 
 engine::Vec2 UIGetItemObject::ButtonPos() const {
     engine::Object* parent = transform()->parent();
-    engine::Object* button = ButtonItem();
+    engine::Object* button = UI::GetButtonItem();
     if (!button || !parent) {
         // No button to aim at: down to the bottom menu's corner.
         return {stay_pos.x - 2.6f, stay_pos.y - 6.0f};
@@ -76,8 +69,8 @@ void UIGetItemObject::_Update() {
 void UIGetItemObject::Arrived() {
     Manager::RemoveUpdate(this);
     engine::World::Destroy(gameObject());
-    BounceButtonItem();
-    PlusEnabled(true);
+    UI::ScallingButtonitem();
+    UI::SetPlusEnabled(true);
 }
 
 MOLE_COMPONENT(UIGetItemObject);

@@ -34,34 +34,18 @@ engine::RoutineId completing;
 const engine::Color PriceShort{0.835f, 0.0f, 0.0f, 1.0f};
 
 // ---- What the screen asks of the UI root and its dialogs ---------------------
-engine::Object* UIRoot() { return UI::instance ? UI::instance->transform() : nullptr; }
-void PlusEnabled(bool) {}
-void GuideItem() {}
-void GuideClothes() {}
-void MapAttention() { UI::SetMapAttention(Hindrance::Type::None); }
+engine::Object* UIRoot() { return UI::unit_C ? UI::unit_C.get() : UI::instance ? UI::instance->transform() : nullptr; }
 void Confetti() {}
 
-// The not-enough-acorns prompt.
 void PromptCreate(UIItemGet* owner, engine::Vec2 pos) {
-    if (Common::PromptAcorn::instance) return;
-    engine::Object* p = engine::World::CreateObject("prompt_acorn", owner->transform());
-    p->layer = owner->transform()->layer;
-    p->SetLocalPosition({pos.x, pos.y, -1.0f});
-    Common::PromptAcorn::instance = p;
     engine::Handle<UIItemGet> self(owner);
-    Common::PromptAcorn::close_action = [self] {
-        if (self) self->OnClosePromptAcorn();
-    };
+    Common::PromptAcorn::Create(owner, owner->transform(), pos,
+                                [self] { if (self) self->ShowPuchaseAcorn(); },
+                                [self] { if (self) self->OnClosePromptAcorn(); });
 }
-void PromptSetActive(bool on) {
-    if (engine::Object* p = Common::PromptAcorn::instance.get()) p->SetActive(on);
-}
-void PromptDispose() {
-    if (engine::Object* p = Common::PromptAcorn::instance.get()) engine::World::Destroy(p);
-    Common::PromptAcorn::instance = nullptr;
-    Common::PromptAcorn::close_action = nullptr;
-}
-bool PromptExist() { return static_cast<bool>(Common::PromptAcorn::instance); }
+void PromptSetActive(bool on) { Common::PromptAcorn::SetActive(on); }
+void PromptDispose() { Common::PromptAcorn::Dispose(); }
+bool PromptExist() { return Common::PromptAcorn::Exist(); }
 // The acorns-for-a-video screen; without one it counts as closed at once.
 void OpenPurchase(const std::function<void()>& on_close, const std::function<void()>& refresh) {
     if (on_close) on_close();
@@ -204,7 +188,7 @@ void UIItemGet::Init(Manager* m, Item::Type item_type) {
     }
     SetAcornNumber();
     // 9.
-    PlusEnabled(false);
+    UI::SetPlusEnabled(false);
     SoundManager::PlaySe(Se::Notify_0);
     DisplayManager::SetMainCamBlur(true);
 }
@@ -374,18 +358,18 @@ void UIItemGet::OnTouchItem() {
     Manager::UnsetUI();
     // 4.
     if (Topology* topo = Topology::Instance()) topo->SetHindrance();
-    MapAttention();
+    UI::SetMapAttention();
     const bool is_clothes = Item::IsClothes(t);
     const bool had_clothes = d->IsAcheved(Data::Key::GetClothes);
     // 5. The small picture flies to the item-book button.
     if (had_clothes || !is_clothes) UIGetItemObject::Create();
     // 6.
-    if (!d->IsAcheved(Data::Key::GetFirstItem)) GuideItem();
+    if (!d->IsAcheved(Data::Key::GetFirstItem)) UI::SetGuideItem();
     // 7. The first clothes: the wardrobe's message and guide.
     if (!had_clothes && is_clothes) {
         if (Manager* m = Manager::instance; m && m->mole) m->mole->SetStay(1, 2);
         Common::Message::Show(TextAsset::GetMsg(TextAsset::Msg::GetClothes), {0.0f, -2.5f}, [] {
-            GuideClothes();
+            UI::SetGuideClothes();
             Mole::Resume();
             Data::Flush();
         });

@@ -5,6 +5,7 @@
 class UIReport {
 public:
     // {"open": [scene names of the open screens and dialogs, in opening order],
-    //  "buttons": {name: "shown" | "hidden" | "dimmed"}, "badges": {name: shown}}.
+    //  "buttons": {name: "shown" | "hidden" | "dimmed"}, "badges": {name: shown},
+    //  "item": the item on the item-found screen while it is open, else null}.
     static nlohmann::json Summary();
 };
