@@ -19,7 +19,9 @@
 #include "world/Mole.h"
 #include "world/Acorn.h"
 #include "world/Topology.h"
+#include "ui/UIReport.h"
 #include "ui/SoundManager.h"
+#include "town/TownLife.h"
 
 bool KnownLanguageTag(const std::string& tag) {
     std::string t;
@@ -31,7 +33,6 @@ bool KnownLanguageTag(const std::string& tag) {
     }
     return false;
 }
-#include "ui/UIReport.h"
 #include "ui/UI.h"
 
 bool BootGame(const GameOptions& opt, std::string& error) {
@@ -109,12 +110,13 @@ nlohmann::json GameSummary(int64_t frames) {
     j["warnings"] = engine::Log::WarningCount();
     j["errors"] = engine::Log::ErrorCount();
     j["recent_warnings"] = engine::Log::RecentWarnings();
-    j["sound"] = SoundManager::Summary();
     nlohmann::json ui = UIReport::Summary();
     const nlohmann::json root_ui = UI::Summary();
     for (auto it = root_ui.begin(); it != root_ui.end(); ++it)
         if (!ui.contains(it.key())) ui[it.key()] = it.value();
     j["ui"] = std::move(ui);
+    j["sound"] = SoundManager::Summary();
+    j["town"] = TownLife::Summary();
     return j;
 }
 

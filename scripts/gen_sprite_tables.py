@@ -2,8 +2,8 @@
 """Writes the registry templates and their placeholder sprite tables.
 
 content/resources/PrefabData/SpriteAsset.json names every sprite the registry
-hands out; content/sprites/{ui,items,clothes,human}.json define them as
-placeholder shapes. Run from the repository root after changing the lists.
+hands out; content/sprites/{ui,items,clothes}.json define them as
+placeholder shapes (the pedestrians' are the town's, in town_life.json). Run from the repository root after changing the lists.
 """
 import colorsys
 import hashlib
@@ -60,7 +60,7 @@ def sprite(size, shape, col, label=None, pivot=None):
 
 def main():
     existing = json.loads((ROOT / "content/sprites.json").read_text())
-    ui, items_t, clothes_t, human_t = {}, {}, {}, {}
+    ui, items_t, clothes_t = {}, {}, {}
 
     def define(table, name, d):
         if name not in existing:
@@ -121,24 +121,29 @@ def main():
             body_rot.append([])
     c["body_rotate_clothes"] = body_rot
 
-    # Pedestrians: grown-up and child slots of every layer.
-    ped = [("hair", 6, 4), ("head", 3, 3), ("neck", 3, 3), ("hand_L", 3, 3), ("hand_R", 3, 3)]
-    ped += [(t, 3, 2) for t in ("body", "body_color", "body_shadow", "arm_L", "arm_L_color", "arm_L_shadow",
-                                "arm_R", "arm_R_color", "arm_R_shadow")]
-    ped += [(t, 2, 1) for t in ("hip", "hip_color", "hip_shadow_L", "hip_shadow_R", "things_L", "things_L_color",
-                                "things_L_shadow", "things_R", "things_R_color", "things_R_shadow", "legs_L",
-                                "legs_L_color", "legs_L_shadow", "legs_R", "legs_R_color", "legs_R_shadow")]
-    ped += [("shoes", 5, 1)]
-    sizes = {"hair": [0.7, 0.4], "head": [0.7, 0.7], "neck": [0.2, 0.2], "body": [0.8, 0.9], "hip": [0.7, 0.4],
-             "legs": [0.25, 0.8], "things": [0.25, 0.6], "arm": [0.22, 0.7], "hand": [0.2, 0.2], "shoes": [0.3, 0.15]}
-    for layer, grown, kids in ped:
-        size = next((v for k, v in sizes.items() if layer.startswith(k)), [0.4, 0.4])
-        shade = 0.35 if layer.endswith("shadow") or "shadow" in layer else 0.85
-        for who, n in (("human", grown), ("kids", kids)):
-            s = size if who == "human" else [round(size[0] * 0.75, 3), round(size[1] * 0.75, 3)]
-            c["%s_%s" % (who, layer)] = [define(human_t, "%s_%s_%d" % (who, layer, i),
-                                                sprite(s, "rounded", colour("%s%s%d" % (who, layer, i), 0.4, shade)))
-                                         for i in range(n)]
+    # Pedestrians: every layer's slots name the town's pedestrian sprites
+    # (content/sprites/town_life.json): "human_adult_" or "human_kids_", the
+    # layer, and the look of the slot.
+    looks = {
+        "hair": (["men_midium", "men_short", "long_perm", "soft_curls", "elegant_black", "mustache"],
+                 ["men_midium", "men_center", "dango", "long"]),
+        "skin": (["white", "black", "brown"], ["white", "black", "brown"]),
+        "top": (["shirt", "y_shirt", "turtle"], ["shirt", "polo_shirt"]),
+        "bottoms": (["jeans", "skirt"], ["jeans"]),
+        "shoes": (["brown", "sneakers", "boots", "loafers", "sports"], ["sneakers"]),
+    }
+    groups = [("hair", ["hair"]), ("skin", ["head", "neck", "hand_L", "hand_R"]),
+              ("top", ["body", "body_color", "body_shadow", "arm_L", "arm_L_color", "arm_L_shadow", "arm_R",
+                       "arm_R_color", "arm_R_shadow"]),
+              ("bottoms", ["hip", "hip_color", "hip_shadow_L", "hip_shadow_R", "things_L", "things_L_color",
+                           "things_L_shadow", "things_R", "things_R_color", "things_R_shadow", "legs_L",
+                           "legs_L_color", "legs_L_shadow", "legs_R", "legs_R_color", "legs_R_shadow"]),
+              ("shoes", ["shoes"])]
+    for group, layers in groups:
+        grown, kids = looks[group]
+        for layer in layers:
+            c["human_" + layer] = ["human_adult_%s_%s" % (layer.lower(), look) for look in grown]
+            c["kids_" + layer] = ["human_kids_%s_%s" % (layer.lower(), look) for look in kids]
 
     reg["components"].append(c)
     out = lambda p, d: (ROOT / p).write_text(json.dumps(d, indent=1, ensure_ascii=False) + "\n")
@@ -146,7 +151,6 @@ def main():
     out("content/sprites/ui.json", ui)
     out("content/sprites/items.json", items_t)
     out("content/sprites/clothes.json", clothes_t)
-    out("content/sprites/human.json", human_t)
 
 
 if __name__ == "__main__":

@@ -2,8 +2,10 @@
 // lookups by enumeration, the outfit rule, and bad indexes.
 #include "TestSupport.h"
 #include "engine/Log.h"
+#include "engine/World.h"
 #include "engine/Render.h"
 #include "engine/TextMeasure.h"
+#include "town/Human.h"
 #include "town/Item.h"
 #include "ui/FontAsset.h"
 #include "ui/MaterialAsset.h"
@@ -45,7 +47,9 @@ TEST_F(RegistryTest, EveryNameTheRegistriesHandOutExists) {
                                  SpriteAsset::GetHumanArmL(2), SpriteAsset::GetKidsLegsRColor(0),
                                  SpriteAsset::GetHumanHair(5), SpriteAsset::GetHumanShoes(4)})
         EXPECT_FALSE(s.empty());
-    EXPECT_EQ(SpriteAsset::GetHumanArmL(1), r.human_arm_L[1]);
+    EXPECT_EQ(SpriteAsset::GetHumanArmL(Human::Body::YShirt), r.human_arm_L[1]);
+    EXPECT_EQ(SpriteAsset::GetHumanArmL(Human::Body::Turtle), r.human_arm_L[2]);
+    EXPECT_EQ(SpriteAsset::GetKidsLegsRColor(Human::KidsBottoms::Jeans), r.kids_legs_R_color[0]);
     EXPECT_EQ(SpriteAsset::GetMoleSoundsButton(Data::MoleSounds::Many), r.button_cry[2]);
 
     // Every language's font resolves to a face, and the materials are there.
@@ -59,6 +63,23 @@ TEST_F(RegistryTest, EveryNameTheRegistriesHandOutExists) {
     }
     for (auto t : {MaterialAsset::Type::Character, MaterialAsset::Type::UI, MaterialAsset::Type::HideUI})
         EXPECT_FALSE(MaterialAsset::Get(t).empty());
+}
+
+TEST_F(RegistryTest, PedestriansWearTheRegistrysPictures) {
+    std::vector<Human*> people;
+    for (engine::Scene* sc : engine::World::loadedScenes())
+        for (auto& root : sc->roots()) root->GetComponentsInChildren<Human>(people, true);
+    ASSERT_FALSE(people.empty());
+    int dressed = 0;
+    for (Human* h : people) {
+        if (h->category == Human::Category::Home) continue;
+        for (auto& part : h->parts)
+            if (part) {
+                EXPECT_NE(engine::Sprites::Find(part->sprite), nullptr) << h->gameObject()->name << " " << part->sprite;
+            }
+        ++dressed;
+    }
+    EXPECT_GT(dressed, 0);
 }
 
 TEST_F(RegistryTest, OutsideATableGivesNothingAndOneWarning) {

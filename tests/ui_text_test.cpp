@@ -131,6 +131,21 @@ TEST_F(LabelTest, WrapLimitsAndMarkers) {
     EXPECT_EQ(engine::Log::WarningCount(), warnings + 1);
 }
 
+TEST_F(LabelTest, PunctuationNeverStartsALine) {
+    Use(Lang::Ja);
+    CustomText* t = Label(100.0f);
+    t->SetText("モグラ");
+    const float three = t->GetTextSize().x;
+    t->valid_width = three * 1.01f;
+    t->SetText("モグラ。モグラ、ちょっと");
+    for (auto& line : Lines(t->text->text)) {
+        EXPECT_NE(line.rfind("。", 0), 0u) << t->text->text;
+        EXPECT_NE(line.rfind("、", 0), 0u) << t->text->text;
+        EXPECT_NE(line.rfind("ょ", 0), 0u) << t->text->text;
+    }
+    EXPECT_EQ(Lines(t->text->text).front(), "モグラ。");
+}
+
 TEST_F(LabelTest, MeasuresInItsOwnUnitsWhateverTheScale) {
     Use(Lang::Ja);
     CustomText* a = Label(2.0f);

@@ -29,6 +29,16 @@ void TrimTrailingBreaks(std::string& s) {
     while (!s.empty() && s.back() == '\n') s.pop_back();
 }
 
+// Marks that never begin a line: they stay at the end of the line before.
+bool NoLineStart(const std::string& ch) {
+    static const std::string_view marks[] = {"、", "。", "，", "．", "！", "？", "：", "；", "）", "」", "』", "】",
+                                             "〉", "》", "ー", "…", "ゃ", "ゅ", "ょ", "っ", "ャ", "ュ", "ョ", "ッ",
+                                             "!", "?", ".", ",", ")"};
+    for (std::string_view m : marks)
+        if (ch == m) return true;
+    return false;
+}
+
 std::string WithoutTags(std::string_view s) {
     std::string out;
     for (size_t i = 0; i < s.size();) {
@@ -137,7 +147,7 @@ std::string CustomText::WrapByCharacter(const std::string& str, float width) {
             line_has_text = false;
             continue;
         }
-        if (line_has_text && TooWide(result + ch, width)) result += "\n";
+        if (line_has_text && !NoLineStart(ch) && TooWide(result + ch, width)) result += "\n";
         result += ch;
         line_has_text = true;
     }

@@ -101,9 +101,17 @@ public:
     static std::string GetClothes(Item::Type kind, const Sprites& front, const Turning& turning,
                                   const std::map<int, int>& slots, int rotate_index, const char* what);
 
-#define MOLE_PED_GETTER(f, G, n, k) \
-    static std::string GetHuman##G(int value); \
-    static std::string GetKids##G(int value);
+    // The pedestrian getters take the layer group's look (Human::Hair,
+    // Human::KidsBody, ...) or its value.
+#define MOLE_PED_GETTER(f, G, n, k)                                                  \
+    static std::string GetHuman##G(int value);                                      \
+    static std::string GetKids##G(int value);                                       \
+    template <typename E>                                                            \
+        requires std::is_enum_v<E>                                                   \
+    static std::string GetHuman##G(E value) { return GetHuman##G(static_cast<int>(value)); } \
+    template <typename E>                                                            \
+        requires std::is_enum_v<E>                                                   \
+    static std::string GetKids##G(E value) { return GetKids##G(static_cast<int>(value)); }
     MOLE_PEDESTRIAN_LAYERS(MOLE_PED_GETTER)
 #undef MOLE_PED_GETTER
 

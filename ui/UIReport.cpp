@@ -9,6 +9,7 @@
 #include "ui/UI.h"
 #include "ui/UIItemGet.h"
 #include "ui/UIScreen.h"
+#include "ui/UISituation.h"
 
 namespace {
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
@@ -34,6 +35,7 @@ nlohmann::json UIReport::Summary() {
     j["open"] = nlohmann::json::array();
     j["buttons"] = nlohmann::json::object();
     j["badges"] = nlohmann::json::object();
+    j["caption"] = UISituation::instance ? UISituation::text_shown : std::string();
     j["item"] = UIItemGet::Exist() ? nlohmann::json(Item::TypeName(UIItemGet::ShownItem())) : nlohmann::json();
     engine::Object* root = UI::instance ? UI::instance->gameObject() : engine::World::FindRoot("UI");
     if (!root) return j;
