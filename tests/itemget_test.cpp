@@ -254,8 +254,11 @@ engine::Vec2 SeedFirstItem(const std::string& dir) {
     EXPECT_TRUE(BootGame(opt, err)) << err;
     engine::World::Frame(1.0f / 70.0f);
     Data::DeleteAll();
-    DataHolder::Get()->SetAchieved(Data::Key::Opening);
-    DataHolder::Get()->SetAchieved(Data::Key::GetOpeningAcorn);
+    // The opening, its first acorn and the lessons on tapping, acorns and the nearest
+    // tunnel are behind us.
+    for (Data::Key k : {Data::Key::Opening, Data::Key::GetOpeningAcorn, Data::Key::HelpOper, Data::Key::HelpAcorn,
+                       Data::Key::NearestNode})
+        DataHolder::Get()->SetAchieved(k);
     Data::Flush();
     ResetGameForTests();
     EXPECT_TRUE(BootGame(opt, err)) << err;
@@ -269,16 +272,15 @@ engine::Vec2 SeedFirstItem(const std::string& dir) {
 }
 }  // namespace
 
-// The runner plays the first find: down through the soil, the operation help
-// read, a tap at the first item; the capsule and the panel tapped.
+// The runner plays the first find: down through the soil, a tap at the first
+// item; the capsule and the panel tapped.
 TEST(ItemGetRun, ScriptedRunFindsAndTakesTheFirstItem) {
     const std::string dir = FreshDir("itemget_run");
     const engine::Vec2 candy = SeedFirstItem(dir);
-    std::string script = "100 tapw 19 -6\n620 tapo UI/Center/ui_message\n640 tapo UI/Center/ui_message\n"
-                         "660 tapo UI/Center/ui_message\n680 tapo UI/Center/ui_message\n";
-    script += "900 tapw " + std::to_string(candy.x) + " " + std::to_string(candy.y) + "\n";
+    std::string script = "100 tapw 19 -6\n";
+    script += "520 tapw " + std::to_string(candy.x) + " " + std::to_string(candy.y) + "\n";
     const std::string open = script;
-    script += "1300 tapo UI/Center/item_get/capsule\n1400 tapo UI/Center/item_get/message\n";
+    script += "950 tapo UI/Center/item_get/capsule\n1050 tapo UI/Center/item_get/message\n";
     auto run = [&](const std::string& s, int frames, const std::string& data) {
         std::filesystem::remove_all(data);
         std::filesystem::copy(dir, data);
@@ -290,10 +292,10 @@ TEST(ItemGetRun, ScriptedRunFindsAndTakesTheFirstItem) {
         EXPECT_EQ(r.status, 0) << r.err;
         return nlohmann::json::parse(r.out)["ui"];
     };
-    const nlohmann::json shown = run(open, 1250, dir + "_a");
-    EXPECT_EQ(shown["item"], "Candy_0");
+    const nlohmann::json shown = run(open, 900, dir + "_a");
+    EXPECT_EQ(shown["item"], "Candy_0") << shown.dump();
     EXPECT_EQ(shown["open"], nlohmann::json::array({"item_get"}));
-    const nlohmann::json taken = run(script, 1500, dir + "_b");
+    const nlohmann::json taken = run(script, 1150, dir + "_b");
     EXPECT_TRUE(taken["item"].is_null());
     EXPECT_EQ(taken["dialogs"], nlohmann::json::array({"Prefab/iris_out"}));
     EXPECT_EQ(taken["buttons"]["b_item"], "shown");
