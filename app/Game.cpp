@@ -11,8 +11,11 @@
 #include "engine/Application.h"
 #include "engine/Components.h"
 #include "engine/Content.h"
+#include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Render.h"
+#include "engine/TextMeasure.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "world/Hole.h"
@@ -22,6 +25,33 @@
 #include "ui/UIReport.h"
 #include "ui/SoundManager.h"
 #include "town/TownLife.h"
+
+namespace {
+bool saved_at_exit = false;
+
+// One game per data directory: a second one would write the same save.
+bool LockDataDir(std::string& error) {
+    const std::string& dir = engine::Application::persistentDataPath();
+    std::string why;
+    const auto lock = engine::files::LockDir(dir, &why);
+    if (lock == engine::files::LockStatus::Busy) {
+        error = "the data directory " + dir + " is in use by another game (" + why + "); nothing was changed";
+        return false;
+    }
+    if (lock == engine::files::LockStatus::Unavailable)
+        engine::Log::Warning("save: the data directory " + dir + " cannot be locked (" + why + ")");
+    if (!Nimbrel::PlayerPrefs::Open(why)) {
+        error = why;
+        return false;
+    }
+    if (lock == engine::files::LockStatus::Locked) {
+        // Left by writes that a crash cut short; no other game writes here now.
+        engine::files::RemoveStaleTemps(Nimbrel::PlayerPrefs::FileName());
+        engine::files::RemoveStaleTemps(engine::files::Join(dir, "device_id"));
+    }
+    return true;
+}
+}  // namespace
 
 bool KnownLanguageTag(const std::string& tag) {
     std::string t;
@@ -33,11 +63,19 @@ bool KnownLanguageTag(const std::string& tag) {
     }
     return false;
 }
-#include "ui/UI.h"
 
 bool BootGame(const GameOptions& opt, std::string& error) {
+    saved_at_exit = false;
+    int64_t ticks = 0;
+    if (opt.clock.empty()) {
+        ticks = engine::Clock::HostLocalNow();
+    } else if (!engine::Clock::ParseIso(opt.clock, ticks)) {
+        error = "bad --clock '" + opt.clock + "' (want 2026-12-26T09:00:00)";
+        return false;
+    }
     if (!opt.data_dir.empty()) engine::Application::SetPersistentDataPath(opt.data_dir);
     if (!opt.content_dir.empty()) engine::Application::SetContentPath(opt.content_dir);
+    if (!LockDataDir(error)) return false;
     if (!opt.lang.empty()) {
         if (!KnownLanguageTag(opt.lang))
             engine::Log::Warning("--lang '" + opt.lang + "' is not a language of the game; it plays in English. "
@@ -47,15 +85,12 @@ bool BootGame(const GameOptions& opt, std::string& error) {
     engine::Random::Seed(opt.seed);
     // The toolbox's own generator follows the seed too, so a seeded run repeats.
     Utils::OwnRandom().seed(static_cast<uint32_t>(opt.seed * 2654435761u + 97u));
-    int64_t ticks = 0;
-    if (opt.clock.empty()) {
-        ticks = engine::Clock::HostLocalNow();
-    } else if (!engine::Clock::ParseIso(opt.clock, ticks)) {
-        error = "bad --clock '" + opt.clock + "' (want 2026-12-26T09:00:00)";
-        return false;
-    }
     engine::Clock::SetNow(ticks);
     engine::Content::Install();
+    // Both backends read the sprite table and the font settings at start, so
+    // a broken file is a load error in the log either way.
+    engine::Sprites::count();
+    engine::TextMeasure::FontCount();
     if (!engine::World::LoadScene("loading", false)) {
         error = "the boot scene \"loading\" did not load: " + engine::Content::lastError();
         return false;
@@ -73,12 +108,20 @@ bool WorldPlaneToScreen(float x, float y, float& sx, float& sy) {
     return true;
 }
 
+bool SaveGame() {
+    saved_at_exit = true;
+    if (Data::Flush()) return true;
+    engine::Log::Error("save: the game could not be saved: " + Nimbrel::PlayerPrefs::FlushError());
+    return false;
+}
+
 void PauseGame() {
     if (DataHolder::Get()) Data::Flush();
 }
 
 void ShutdownGame() {
-    Data::Flush();
+    if (!saved_at_exit) Data::Flush();
+    saved_at_exit = false;
     engine::World::Reset();
 }
 
@@ -110,11 +153,7 @@ nlohmann::json GameSummary(int64_t frames) {
     j["warnings"] = engine::Log::WarningCount();
     j["errors"] = engine::Log::ErrorCount();
     j["recent_warnings"] = engine::Log::RecentWarnings();
-    nlohmann::json ui = UIReport::Summary();
-    const nlohmann::json root_ui = UI::Summary();
-    for (auto it = root_ui.begin(); it != root_ui.end(); ++it)
-        if (!ui.contains(it.key())) ui[it.key()] = it.value();
-    j["ui"] = std::move(ui);
+    j["ui"] = UIReport::Summary();
     j["sound"] = SoundManager::Summary();
     j["town"] = TownLife::Summary();
     return j;
@@ -147,6 +186,7 @@ void ResetGameForTests() {
     engine::Input::Reset();
     engine::Content::DropCache();
     engine::Application::ResetQuit();
+    engine::files::UnlockDir();
     DataHolder::ResetForTests();
     Data::CleanDeterQueue();
     Data::SetDeter(false);

@@ -16,13 +16,18 @@ struct GameOptions {
 // Whether a language tag (--lang, LANG) names one of the game's languages.
 bool KnownLanguageTag(const std::string& tag);
 // Prepares the engine (data dir, seed, clock, language, content) and loads the
-// boot scene. False with a message when an option is bad.
+// boot scene. False with a message when an option is bad, the data directory
+// is in use by another game or its save cannot be read.
 bool BootGame(const GameOptions& opt, std::string& error);
 // A point of the tunnel world's plane in screen pixels; false before the map scene.
 bool WorldPlaneToScreen(float x, float y, float& sx, float& sy);
 // The app went to the background (the window lost focus): writes the store.
 void PauseGame();
-// Ends the run: writes the store (as quitting does) and tears the world down.
+// The final write of the store, before the summary is built. False, with an
+// error in the log (counted in the summary), when the save could not be written.
+bool SaveGame();
+// Ends the run: writes the store (as quitting does) unless SaveGame did, and
+// tears the world down.
 void ShutdownGame();
 // The run summary: mole node and position, acorns, stomach, node count, store
 // entry count, log warnings.

@@ -77,6 +77,11 @@ bool ParseSize(const std::string& v, int& w, int& h) {
     return true;
 }
 
+// Stored texts may hold any bytes: those that are not UTF-8 are replaced.
+std::string DumpSummary(const nlohmann::json& summary) {
+    return summary.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 const char* kHeadlessHint =
     "  To play, start mole from a desktop session.\n"
     "  To run without a window:  mole --headless --frames 600 --data-dir /tmp/mole\n"
@@ -168,13 +173,15 @@ int main(int argc, char** argv) {
 
     engine::Log::SetEchoLevel(quiet ? engine::LogLevel::Warning : engine::LogLevel::Info);
     if (!script_path.empty()) {
-        auto text = engine::files::ReadAll(script_path);
-        if (!text) {
-            std::fprintf(stderr, "mole: cannot read script '%s'\n", script_path.c_str());
+        // A regular file of bounded size: not a directory, a device or a pipe.
+        constexpr size_t kMaxScriptBytes = 16u << 20;
+        std::string text, why = "no such file";
+        if (engine::files::Read(script_path, text, &why, kMaxScriptBytes) != engine::files::ReadStatus::Ok) {
+            std::fprintf(stderr, "mole: cannot read script '%s': %s\n", script_path.c_str(), why.c_str());
             return 2;
         }
         std::string err;
-        if (!engine::headless::ParseScript(*text, runner.script, err)) {
+        if (!engine::headless::ParseScript(text, runner.script, err)) {
             std::fprintf(stderr, "mole: %s\n", err.c_str());
             return 2;
         }
@@ -206,6 +213,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         int64_t frames = window.Run();
+        const bool saved = SaveGame();
         auto summary = GameSummary(frames);
         ShutdownGame();
         window.Close();
@@ -213,8 +221,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "mole: %s\n", window.screenshotError().c_str());
             return 1;
         }
-        if (frames_given) std::printf("%s\n", summary.dump(2).c_str());
-        return 0;
+        if (frames_given) std::printf("%s\n", DumpSummary(summary).c_str());
+        return saved ? 0 : 1;
     }
 #else
     (void)seed_given;
@@ -226,8 +234,9 @@ int main(int argc, char** argv) {
     }
     if (trace) engine::World::SetDrawHook(TraceInput);
     int64_t frames = runner.Run();
+    const bool saved = SaveGame();
     auto summary = GameSummary(frames);
     ShutdownGame();
-    std::printf("%s\n", summary.dump(2).c_str());
-    return 0;
+    std::printf("%s\n", DumpSummary(summary).c_str());
+    return saved ? 0 : 1;
 }

@@ -55,6 +55,8 @@ const Data::Area* Data::AreaOf(Area::Type a, const char* op) const {
 
 void Data::Init(bool debug) {
     Utils::Log("Data init");
+    // Before the first read adds defaults under this build's keys.
+    CheckKeyTables();
     keydata = KeyData{};
     for (int k = 0; k < KeyCount; ++k) {
         keydata.achieved[static_cast<size_t>(k)] = GetInt(Prefix::KEY, 0, {k});

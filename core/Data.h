@@ -536,6 +536,10 @@ public:
     static bool Flush();
     static void DeleteAll();
     static bool IsSigned();
+    // False when several encrypted entries are stored and none of their keys
+    // decrypts with this build's key tables: the save was written with other
+    // tables. The store is then held (warned once), so nothing overwrites it.
+    static bool CheckKeyTables();
 
     static std::string ExportToJson();
     // Replaces the store's entries with the document's. A text that is not a

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/AES.h"
+#include "engine/Cipher.h"
 #include "core/Nimbrel.h"
 #include "core/Utils.h"
 #include "engine/Application.h"
@@ -64,6 +65,44 @@ const std::string* Data::EncryptedKey(const std::string& plain_key) {
     auto enc = EncryptValue(plain_key);
     if (!enc) return nullptr;
     return &encrypted_keys.emplace(plain_key, std::move(*enc)).first->second;
+}
+
+// Whether a stored key is an encrypted one of this build: Base64 of whole
+// cipher blocks that decrypts to the name of an encrypted prefix.
+namespace {
+bool LooksEncrypted(const std::string& key) {
+    if (key.size() < 24 || key.size() % 4 != 0) return false;
+    auto bytes = engine::cipher::Base64Decode(key);
+    return bytes && !bytes->empty() && bytes->size() % 16 == 0;
+}
+bool IsEncryptedKeyText(const std::string& plain) {
+    for (auto p : kEncrypted) {
+        const std::string& name = Data::PrefixName(p);
+        if (plain.compare(0, name.size(), name) == 0 && (plain.size() == name.size() || plain[name.size()] == '_'))
+            return true;
+    }
+    return false;
+}
+}  // namespace
+
+bool Data::CheckKeyTables() {
+    constexpr int kSeveral = 3;
+    if (!CipherReady()) return true;
+    int encrypted = 0;
+    for (const auto& [key, value] : PlayerPrefs::ExportAll()) {
+        if (!LooksEncrypted(key)) continue;
+        auto plain = AES::Decrypt(key, AES::a(), AES::b());
+        if (plain && IsEncryptedKeyText(*plain)) return true;
+        ++encrypted;
+    }
+    if (encrypted < kSeveral) return true;
+    const std::string why = "none of the " + std::to_string(encrypted) +
+                            " encrypted entries decrypts with the key tables of settings/store.json; the save was "
+                            "written with other tables and is kept as it is (this run starts from defaults and is "
+                            "not saved)";
+    if (!PlayerPrefs::IsHeld()) engine::Log::Warning("Data: " + why);
+    PlayerPrefs::Hold(why);
+    return false;
 }
 
 // ---- Prefix level ----------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "core/Nimbrel.h"
 
 #include <cstring>
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +20,11 @@ std::string PlayerPrefs::fileName;
 std::string PlayerPrefs::secureFileName;
 bool PlayerPrefs::wasEncrypted = false;
 std::string PlayerPrefs::serializedOutput;
+std::string PlayerPrefs::load_error;
+std::string PlayerPrefs::hold_reason;
+bool PlayerPrefs::hold_warned = false;
+bool PlayerPrefs::legacy_kept = false;
+std::string PlayerPrefs::flush_error;
 
 namespace {
 
@@ -88,32 +94,45 @@ std::string Unescape(std::string_view s) {
     return out;
 }
 
-// A free name beside `path` ending ".bad".
-std::string AsideName(const std::string& path) {
-    std::string name = path + ".bad";
-    for (int i = 1; i < 100 && engine::files::Exists(name); ++i) {
-        name = path + "." + std::to_string(i) + ".bad";
-    }
-    return name;
+// The names of the copies kept beside `path`, oldest first.
+constexpr int MaxCopiesAside = 100;
+std::string CopyName(const std::string& path, int i) {
+    return i == 0 ? path + ".bad" : path + "." + std::to_string(i) + ".bad";
 }
 
-// Whether one of the names AsideName hands out already holds `bytes`.
+// The first free copy name beside `path`; empty when every name is taken,
+// since a kept copy is never replaced.
+std::string AsideName(const std::string& path) {
+    for (int i = 0; i < MaxCopiesAside; ++i) {
+        std::string name = CopyName(path, i);
+        if (!engine::files::Present(name)) return name;
+    }
+    return {};
+}
+
+// Whether one of the kept copies already holds `bytes`.
 bool HasCopyAside(const std::string& path, const std::string& bytes) {
-    std::string name = path + ".bad";
-    for (int i = 1; i < 100 && engine::files::Exists(name); ++i) {
+    for (int i = 0; i < MaxCopiesAside; ++i) {
+        std::string name = CopyName(path, i);
+        if (!engine::files::Exists(name)) continue;
         if (engine::files::ReadAll(name) == bytes) return true;
-        name = path + "." + std::to_string(i) + ".bad";
     }
     return false;
 }
 
-void MoveAside(const std::string& path, const std::string& why) {
+bool MoveAside(const std::string& path, const std::string& why) {
     std::string aside = AsideName(path);
-    if (engine::files::Rename(path, aside)) {
-        engine::Log::Warning("PlayerPrefs: " + why + "; moved aside to " + aside);
-    } else {
-        engine::Log::Warning("PlayerPrefs: " + why + "; could not move it aside to " + aside);
+    if (aside.empty()) {
+        engine::Log::Warning("PlayerPrefs: " + why + "; left in place: " + std::to_string(MaxCopiesAside) +
+                             " copies are kept beside it already");
+        return false;
     }
+    if (engine::files::RenameNew(path, aside)) {
+        engine::Log::Warning("PlayerPrefs: " + why + "; moved aside to " + aside);
+        return true;
+    }
+    engine::Log::Warning("PlayerPrefs: " + why + "; could not move it aside to " + aside);
+    return false;
 }
 
 std::string ReadSettingsLegacyLiteral() {
@@ -146,18 +165,16 @@ std::string PlayerPrefs::LegacyKey() {
     return literal + id.substr(0, 4);
 }
 
-// The legacy file's text, decrypted. False when it cannot be read, decoded or
+// The legacy file's text, decrypted. False when it cannot be decoded or
 // decrypted.
-bool PlayerPrefs::ReadLegacy(std::string& text) {
-    auto raw = engine::files::ReadAll(secureFileName);
-    if (!raw) return false;
-    if (raw->empty()) {
+bool PlayerPrefs::ReadLegacy(const std::string& raw, std::string& text) {
+    if (raw.empty()) {
         text.clear();
         return true;
     }
     std::string b64;
-    b64.reserve(raw->size());
-    for (char c : *raw) {
+    b64.reserve(raw.size());
+    for (char c : raw) {
         if (c != ' ' && c != '\t' && c != '\r' && c != '\n') b64.push_back(c);
     }
     std::string key = LegacyKey();
@@ -185,22 +202,49 @@ void PlayerPrefs::Load() {
     std::string input;
     bool have = false;
     const std::string* source = nullptr;
-    if (engine::files::Exists(secureFileName)) {
-        if (ReadLegacy(input)) {
-            wasEncrypted = true;
-            have = true;
-            source = &secureFileName;
-        } else {
-            MoveAside(secureFileName, "legacy save file does not decrypt");
-        }
+    // A file that is there but cannot be read is not a damaged save: it is
+    // never replaced, and the store refuses to write.
+    auto unreadable = [&](const std::string& path, const std::string& why) {
+        load_error = "the save file " + path + " cannot be read (" + why + "); it is left as it is";
+        hold_reason = load_error;
+        engine::Log::Error("PlayerPrefs: " + load_error);
+    };
+    std::string raw, why;
+    switch (engine::files::Read(secureFileName, raw, &why)) {
+        case engine::files::ReadStatus::Missing: break;
+        case engine::files::ReadStatus::Failed:
+            if (!std::filesystem::is_directory(secureFileName)) {
+                unreadable(secureFileName, why);
+                return;
+            }
+            engine::Log::Warning("PlayerPrefs: " + secureFileName + " is a directory, not a save file");
+            break;
+        case engine::files::ReadStatus::Ok:
+            if (ReadLegacy(raw, input)) {
+                wasEncrypted = true;
+                have = true;
+                source = &secureFileName;
+            } else if (!MoveAside(secureFileName, "legacy save file does not decrypt")) {
+                legacy_kept = true;
+            }
+            break;
     }
-    if (!have && engine::files::Exists(fileName)) {
-        if (auto text = engine::files::ReadAll(fileName)) {
-            input = std::move(*text);
-            have = true;
-            source = &fileName;
-        } else {
-            MoveAside(fileName, "save file cannot be read");
+    if (!have) {
+        switch (engine::files::Read(fileName, raw, &why)) {
+            case engine::files::ReadStatus::Missing: break;
+            case engine::files::ReadStatus::Failed:
+                if (!std::filesystem::is_directory(fileName)) {
+                    unreadable(fileName, why);
+                    return;
+                }
+                // Nothing to lose: the store starts empty and its flushes fail.
+                engine::Log::Warning("PlayerPrefs: " + fileName + " is a directory, not a save file");
+                break;
+            case engine::files::ReadStatus::Ok:
+                input = std::move(raw);
+                have = true;
+                source = &fileName;
+                break;
         }
     }
     if (!have || input.empty()) return;
@@ -218,8 +262,13 @@ void PlayerPrefs::Load() {
         // only the entries that could be read.
         if (!HasCopyAside(fileName, input)) {
             std::string aside = AsideName(fileName);
-            if (engine::files::WriteAtomic(aside, input)) {
+            if (aside.empty()) {
+                engine::Log::Warning("PlayerPrefs: damaged save file not copied: " +
+                                     std::to_string(MaxCopiesAside) + " copies are kept beside it already");
+            } else if (engine::files::WriteNew(aside, input)) {
                 engine::Log::Warning("PlayerPrefs: damaged save file copied to " + aside);
+            } else {
+                engine::Log::Warning("PlayerPrefs: damaged save file could not be copied to " + aside);
             }
         }
     }
@@ -320,6 +369,10 @@ void PlayerPrefs::DeleteKey(const std::string& key) {
 void PlayerPrefs::DeleteAll() {
     EnsureLoaded();
     playerPrefsHashtable.clear();
+    if (!hold_reason.empty()) {
+        hashTableChanged = false;
+        return;
+    }
     if (engine::files::Exists(fileName) && !engine::files::Remove(fileName)) {
         engine::Log::Warning("PlayerPrefs::DeleteAll() could not delete " + fileName);
     }
@@ -329,16 +382,26 @@ void PlayerPrefs::DeleteAll() {
 bool PlayerPrefs::Flush() {
     EnsureLoaded();
     if (!hashTableChanged) return true;
-    serializedOutput = Serialize(playerPrefsHashtable);
-    // Temporary file, fsync, rename: the old file stays whole until the new
-    // one is complete.
-    bool ok = engine::files::WriteAtomic(fileName, serializedOutput);
-    serializedOutput.clear();
-    if (!ok) {
-        engine::Log::Warning("PlayerPrefs::Flush() opening file for writing failed: " + fileName);
+    if (!hold_reason.empty()) {
+        // The reason was warned about when the hold began.
+        flush_error = "not written: the save file is kept as it was found";
+        if (!hold_warned) engine::Log::Warning("PlayerPrefs::Flush() " + flush_error);
+        hold_warned = true;
         return false;
     }
-    if (engine::files::Exists(secureFileName) && !engine::files::Remove(secureFileName)) {
+    serializedOutput = Serialize(playerPrefsHashtable);
+    // A temporary file of its own, fsync, rename: the old file stays whole
+    // until the new one is complete.
+    std::string why;
+    bool ok = engine::files::WriteAtomic(fileName, serializedOutput, &why);
+    serializedOutput.clear();
+    if (!ok) {
+        flush_error = fileName + ": " + why;
+        engine::Log::Warning("PlayerPrefs::Flush() opening file for writing failed: " + fileName + " (" + why + ")");
+        return false;
+    }
+    flush_error.clear();
+    if (!legacy_kept && engine::files::Exists(secureFileName) && !engine::files::Remove(secureFileName)) {
         engine::Log::Warning("PlayerPrefs::Flush() could not delete " + secureFileName);
     }
     wasEncrypted = false;
@@ -366,8 +429,31 @@ size_t PlayerPrefs::Count() {
     return playerPrefsHashtable.size();
 }
 
+const std::string& PlayerPrefs::FlushError() { return flush_error; }
+
+bool PlayerPrefs::Open(std::string& why) {
+    EnsureLoaded();
+    why = load_error;
+    return load_error.empty();
+}
+
+void PlayerPrefs::Hold(const std::string& reason) {
+    EnsureLoaded();
+    if (hold_reason.empty()) hold_reason = reason;
+}
+
+bool PlayerPrefs::IsHeld() {
+    EnsureLoaded();
+    return !hold_reason.empty();
+}
+
 void PlayerPrefs::Unload() {
     loaded = false;
+    load_error.clear();
+    hold_reason.clear();
+    hold_warned = false;
+    legacy_kept = false;
+    flush_error.clear();
     playerPrefsHashtable.clear();
     hashTableChanged = false;
     wasEncrypted = false;

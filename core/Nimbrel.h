@@ -23,8 +23,10 @@ public:
     // Empties the map and deletes the plain file; the legacy file stays.
     static void DeleteAll();
     // Writes the file when the store is marked changed. False when the write
-    // failed: the old file is left as it was and the mark stays set.
+    // failed (FlushError says why): the old file is left as it was and the
+    // mark stays set.
     static bool Flush();
+    static const std::string& FlushError();
     static Table ExportAll();
     static void Signed(bool value);
     static bool IsSigned();
@@ -32,6 +34,17 @@ public:
 
     static std::string FileName();
     static std::string SecureFileName();
+
+    // Loads the store; false with the reason when a save file is there but
+    // cannot be read (no permission, an I/O error). The store then never
+    // writes its file, so the save stays as it is.
+    static bool Open(std::string& why);
+
+    // Keeps the file as it is for the rest of the process: flushes write
+    // nothing and fail, DeleteAll leaves the file. For a save this build
+    // cannot make sense of.
+    static void Hold(const std::string& reason);
+    static bool IsHeld();
 
     // Forgets everything in memory; the next call loads the file again. For
     // tests and tools: the game itself loads once per process.
@@ -48,7 +61,7 @@ private:
     static void EnsureLoaded() {
         if (!loaded) Load();
     }
-    static bool ReadLegacy(std::string& text);
+    static bool ReadLegacy(const std::string& raw, std::string& text);
     static std::string LegacyKey();
 
     static bool loaded;
@@ -58,6 +71,11 @@ private:
     static std::string secureFileName;
     static bool wasEncrypted;
     static std::string serializedOutput;
+    static std::string load_error;
+    static std::string hold_reason;
+    static bool hold_warned;
+    static bool legacy_kept;
+    static std::string flush_error;
 };
 
 }  // namespace Nimbrel

@@ -1,5 +1,8 @@
 #include "engine/Content.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -39,11 +42,16 @@ struct PendingRef {
     std::string file, object, field;
 };
 
+// Objects nest at most this deep, templates included.
+constexpr int kMaxDepth = 100;
+
 struct BuildCtx {
     std::string file;
     std::vector<PendingRef> refs;
     Scene* scene = nullptr;
     bool scene_mode = false;  // references are absolute from the scene's roots
+    std::vector<std::string> includes;  // the files being built, outermost first
+    int depth = 0;                      // objects above the one being built
 };
 
 std::string ObjPath(Object* o) {
@@ -52,9 +60,26 @@ std::string ObjPath(Object* o) {
     return p;
 }
 
+// A number that fits a float; 1e300 does not.
 bool ReadFloat(const Json& j, float& out) {
     if (!j.is_number()) return false;
-    out = j.get<float>();
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+template <typename T>
+bool ReadInt(const Json& j, T& out) {
+    if (j.is_number_unsigned()) {
+        auto v = j.get<uint64_t>();
+        if (v > static_cast<uint64_t>(std::numeric_limits<T>::max())) return false;
+        out = static_cast<T>(v);
+        return true;
+    }
+    if (!j.is_number_integer()) return false;
+    auto v = j.get<int64_t>();
+    if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max()) return false;
+    out = static_cast<T>(v);
     return true;
 }
 bool ReadVec(const Json& j, float* out, size_t n, size_t min_n) {
@@ -101,14 +126,8 @@ public:
         const Json& j = *it;
         bool good = true;
         switch (ref.kind) {
-            case FieldRef::Int:
-                good = j.is_number_integer();
-                if (good) *static_cast<int*>(ref.ptr) = j.get<int>();
-                break;
-            case FieldRef::Int64:
-                good = j.is_number_integer();
-                if (good) *static_cast<long long*>(ref.ptr) = j.get<long long>();
-                break;
+            case FieldRef::Int: good = ReadInt(j, *static_cast<int*>(ref.ptr)); break;
+            case FieldRef::Int64: good = ReadInt(j, *static_cast<long long*>(ref.ptr)); break;
             case FieldRef::Float: good = ReadFloat(j, *static_cast<float*>(ref.ptr)); break;
             case FieldRef::Bool:
                 good = j.is_boolean();
@@ -137,8 +156,9 @@ public:
                 if (good) {
                     out.clear();
                     for (auto& e : j) {
-                        if (!e.is_number_integer()) { good = false; break; }
-                        out.push_back(e.get<int>());
+                        int v = 0;
+                        if (!ReadInt(e, v)) { good = false; break; }
+                        out.push_back(v);
                     }
                 }
                 break;
@@ -230,7 +250,8 @@ void ApplyObjectProps(const Json& desc, Object* obj, BuildCtx& ctx) {
     }
     if (auto it = desc.find("name"); it != desc.end() && it->is_string()) obj->name = it->get<std::string>();
     if (auto it = desc.find("layer"); it != desc.end()) {
-        if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < 32) obj->layer = it->get<int>();
+        int layer = -1;
+        if (ReadInt(*it, layer) && layer >= 0 && layer < 32) obj->layer = layer;
         else LoadError(ctx.file, ObjPath(obj), "layer must be 0..31");
     }
     if (auto it = desc.find("position"); it != desc.end()) {
@@ -279,9 +300,20 @@ void AddComponents(const Json& desc, Object* obj, BuildCtx& ctx, Object* base) {
     }
 }
 
+std::string Chain(const std::vector<std::string>& files, const std::string& last) {
+    std::string out;
+    for (const auto& f : files) out += f + " -> ";
+    return out + last;
+}
+
 Object* Build(const Json& desc, Object* parent, BuildCtx& ctx, Object* base) {
     if (!desc.is_object()) {
         LoadError(ctx.file, parent ? ObjPath(parent) : "(root)", "object must be a JSON object");
+        return nullptr;
+    }
+    if (ctx.depth >= kMaxDepth) {
+        LoadError(ctx.file, parent ? ObjPath(parent) : "(root)",
+                  "objects nested deeper than " + std::to_string(kMaxDepth) + " levels; the rest is left out");
         return nullptr;
     }
     Object* obj = nullptr;
@@ -291,14 +323,24 @@ Object* Build(const Json& desc, Object* parent, BuildCtx& ctx, Object* base) {
             return nullptr;
         }
         std::string path = t->get<std::string>();
+        std::string file = "resources/" + path + ".json";
+        std::vector<std::string> chain = ctx.includes;
+        if (chain.empty() || chain.back() != ctx.file) chain.push_back(ctx.file);
+        if (std::find(chain.begin(), chain.end(), file) != chain.end()) {
+            LoadError(ctx.file, parent ? ObjPath(parent) : "(root)",
+                      "template includes itself: " + Chain(chain, file));
+            return nullptr;
+        }
         auto tpl = Content::LoadTemplate(path);
         if (!tpl) {
             LoadError(ctx.file, parent ? ObjPath(parent) : "(root)", "missing template '" + path + "'");
             return nullptr;
         }
         BuildCtx inner;
-        inner.file = "resources/" + path + ".json";
+        inner.file = file;
         inner.scene = ctx.scene;
+        inner.includes = std::move(chain);
+        inner.depth = ctx.depth;
         obj = Build(*tpl, parent, inner, nullptr);
         for (auto& r : inner.refs) ctx.refs.push_back(std::move(r));
         if (!obj) return nullptr;
@@ -311,9 +353,13 @@ Object* Build(const Json& desc, Object* parent, BuildCtx& ctx, Object* base) {
     ApplyObjectProps(desc, obj, ctx);
     AddComponents(desc, obj, ctx, base);
     if (auto ch = desc.find("children"); ch != desc.end()) {
-        if (!ch->is_array()) LoadError(ctx.file, ObjPath(obj), "children must be a list");
-        else
+        if (!ch->is_array()) {
+            LoadError(ctx.file, ObjPath(obj), "children must be a list");
+        } else {
+            ++ctx.depth;
             for (auto& c : *ch) Build(c, obj, ctx, base);
+            --ctx.depth;
+        }
     }
     // Inactive last, so building below it is plain.
     if (auto a = desc.find("active"); a != desc.end()) {
@@ -382,9 +428,13 @@ std::string Content::Path(const std::string& relative) {
     return files::Join(Application::contentPath(), relative);
 }
 
-std::shared_ptr<const Json> Content::LoadJson(const std::string& relative) {
-    auto text = files::ReadAll(Path(relative));
-    if (!text) return nullptr;
+std::shared_ptr<const Json> Content::LoadJson(const std::string& relative, bool required) {
+    std::string text_bytes, why = "missing";
+    if (files::Read(Path(relative), text_bytes, &why) != files::ReadStatus::Ok) {
+        if (required) LoadError(relative, "(file)", why);
+        return nullptr;
+    }
+    const std::string* text = &text_bytes;
     try {
         return std::make_shared<const Json>(Json::parse(*text));
     } catch (const std::exception& e) {
@@ -459,5 +509,11 @@ void Content::Install() { World::SetSceneBuilder(&Content::BuildScene); }
 void Content::DropCache() { Cache().clear(); }
 
 const std::string& Content::lastError() { return LastError(); }
+
+void Content::Error(const std::string& file, const std::string& what) {
+    std::string text = "content: " + file + ": " + what;
+    LastError() = text;
+    Log::Error(text);
+}
 
 }  // namespace engine

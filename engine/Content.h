@@ -134,7 +134,11 @@ public:
     static const std::string& lastError();
 
     // Reads any JSON file under the content folder; null on error (logged).
-    static std::shared_ptr<const Json> LoadJson(const std::string& relative);
+    // A missing file is logged too when it is `required`.
+    static std::shared_ptr<const Json> LoadJson(const std::string& relative, bool required = false);
+    // Logs a load error of a content file ("content: FILE: WHAT") and keeps it
+    // as the last error.
+    static void Error(const std::string& file, const std::string& what);
 };
 
 }  // namespace engine

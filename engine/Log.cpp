@@ -29,9 +29,62 @@ const char* LevelName(LogLevel l) {
     }
     return "?";
 }
+// Length of the well-formed UTF-8 sequence at `i`, 0 when there is none.
+size_t SequenceAt(const std::string& t, size_t i) {
+    auto at = [&](size_t k) { return static_cast<unsigned char>(t[k]); };
+    unsigned char c = at(i);
+    if (c < 0x80) return 1;
+    size_t n = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) n = 2;
+    else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        if (c == 0xE0) lo = 0xA0;
+        if (c == 0xED) hi = 0x9F;  // no surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        if (c == 0xF0) lo = 0x90;
+        if (c == 0xF4) hi = 0x8F;
+    } else {
+        return 0;
+    }
+    if (i + n > t.size()) return 0;
+    if (at(i + 1) < lo || at(i + 1) > hi) return 0;
+    for (size_t k = 2; k < n; ++k)
+        if (at(i + k) < 0x80 || at(i + k) > 0xBF) return 0;
+    return n;
+}
 }  // namespace
 
-void Log::Write(LogLevel level, const std::string& message, const std::string& stack) {
+std::string Log::Printable(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t n = SequenceAt(text, i);
+        if (n == 0) break;
+        i += n;
+    }
+    if (i == text.size()) return text;
+    std::string out(text, 0, i);
+    static const char* hex = "0123456789ABCDEF";
+    while (i < text.size()) {
+        size_t n = SequenceAt(text, i);
+        if (n == 0) {
+            unsigned char c = static_cast<unsigned char>(text[i]);
+            out += "\\x";
+            out.push_back(hex[c >> 4]);
+            out.push_back(hex[c & 15]);
+            ++i;
+        } else {
+            out.append(text, i, n);
+            i += n;
+        }
+    }
+    return out;
+}
+
+void Log::Write(LogLevel level, const std::string& raw_message, const std::string& raw_stack) {
+    const std::string message = Printable(raw_message);
+    const std::string stack = Printable(raw_stack);
     auto& s = S();
     if (level == LogLevel::Warning) ++s.warnings;
     if (level == LogLevel::Error) ++s.errors;

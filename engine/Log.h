@@ -20,6 +20,7 @@ class Log {
 public:
     using Listener = std::function<void(const LogEntry&)>;
 
+    // Bytes of the message that are not UTF-8 are written as "\xNN".
     static void Write(LogLevel level, const std::string& message, const std::string& stack = {});
     static void Info(const std::string& message) { Write(LogLevel::Info, message); }
     static void Warning(const std::string& message) { Write(LogLevel::Warning, message); }
@@ -43,6 +44,10 @@ public:
     static int ErrorCount();
     static int ExceptionCount();
     static const std::vector<std::string>& RecentWarnings();  // last 50 warning/error texts
+
+    // `text` with every byte that is not part of a well-formed UTF-8 sequence
+    // written as "\xNN", so stored or outside text can be quoted safely.
+    static std::string Printable(const std::string& text);
 };
 
 // Collects every entry written while it lives.

@@ -105,7 +105,7 @@ bool ParseHexColor(std::string_view text, Color& out) {
 
 int Sprites::Parse(const Json& table, std::vector<SpriteDef>& out, const std::string& file) {
     if (!table.is_object()) {
-        Log::Warning("render: " + file + ": not a JSON object of sprites");
+        Content::Error(file, "not a JSON object of sprites");
         return 0;
     }
     int good = 0;
@@ -156,9 +156,9 @@ void Sprites::Load(const std::string& file) {
     auto& s = SS();
     s.table.clear();
     s.loaded = true;
-    auto j = Content::LoadJson(file);
+    auto j = Content::LoadJson(file, true);
     if (!j) {
-        Log::Warning("render: " + file + " missing or not JSON; no sprites drawn");
+        Log::Warning("render: " + file + " not loaded; no sprites drawn");
         return;
     }
     std::vector<SpriteDef> defs;
@@ -171,9 +171,9 @@ void Sprites::Load(const std::string& file) {
         if (e.path().extension() == ".json") extra.push_back("sprites/" + e.path().filename().string());
     std::sort(extra.begin(), extra.end());
     for (const auto& f : extra) {
-        auto t = Content::LoadJson(f);
+        auto t = Content::LoadJson(f, true);
         if (!t) {
-            Log::Warning("render: " + f + " not JSON; its sprites are skipped");
+            Log::Warning("render: " + f + " not loaded; its sprites are skipped");
             continue;
         }
         defs.clear();

@@ -69,9 +69,11 @@ void LoadSettings() {
     auto& s = S();
     if (s.settings_loaded) return;
     s.settings_loaded = true;
-    auto j = Content::LoadJson("settings/fonts.json");
+    auto j = Content::LoadJson("settings/fonts.json", true);
+    if (j && (!j->contains("languages") || !(*j)["languages"].is_object()))
+        Content::Error("settings/fonts.json", "no \"languages\" object");
     if (!j || !j->contains("languages") || !(*j)["languages"].is_object()) {
-        Log::Warning("text: settings/fonts.json missing or without \"languages\"; texts measure as empty");
+        Log::Warning("text: settings/fonts.json not loaded; texts measure as empty");
         return;
     }
     for (const auto& [key, v] : (*j)["languages"].items()) {
@@ -194,6 +196,11 @@ bool TextMeasure::Resolve(const std::string& key, FontFile& out) {
     if (it == s.keys.end()) return false;
     out = it->second;
     return true;
+}
+
+int TextMeasure::FontCount() {
+    LoadSettings();
+    return static_cast<int>(S().keys.size());
 }
 
 void TextMeasure::SetDefaultFont(const std::string& key) { S().default_key = key; }

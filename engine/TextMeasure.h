@@ -47,6 +47,8 @@ public:
     // Font keys are the language names of content/settings/fonts.json ("En",
     // "Ja", "Zh_cn", ...). An empty key means the default font.
     static bool Resolve(const std::string& key, FontFile& out);
+    // The fonts of content/settings/fonts.json, read on first use.
+    static int FontCount();
     static void SetDefaultFont(const std::string& key);
     static const std::string& defaultFont();
 

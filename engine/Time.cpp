@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <string>
+
+#include "engine/Log.h"
 
 namespace engine {
 
@@ -32,9 +35,17 @@ void Clock::SetNow(int64_t ticks) {
 void Clock::Advance(double seconds) {
     double t = seconds * TicksPerSecond + frac_;
     double whole = std::floor(t);
+    // The clock stays within the calendar it counts (years 1 to 9999).
+    const double next = static_cast<double>(now_) + whole;
+    if (!std::isfinite(t) || next < 0.0 || next >= static_cast<double>(MaxTicks())) {
+        Log::Warning("clock: a jump of " + std::to_string(seconds) + " s would leave the calendar; ignored");
+        return;
+    }
     frac_ = t - whole;
     now_ += static_cast<int64_t>(whole);
 }
+
+int64_t Clock::MaxTicks() { return FromDateTime(9999, 12, 31, 23, 59, 59, 999) + 10'000; }
 
 namespace {
 // Days from 0001-01-01 to the given date.
@@ -76,17 +87,39 @@ Clock::DateTime Clock::ToDateTime(int64_t ticks) {
     return dt;
 }
 
+int Clock::DaysInMonth(int year, int month) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12) return 0;
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return days[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
 bool Clock::ParseIso(const std::string& text, int64_t& ticks) {
+    // Exactly "YYYY-MM-DD", then optionally "THH:MM" and ":SS": digits only,
+    // no signs or blanks.
+    auto digits = [&](size_t at, size_t n, int& out) {
+        if (at + n > text.size()) return false;
+        out = 0;
+        for (size_t i = at; i < at + n; ++i) {
+            if (text[i] < '0' || text[i] > '9') return false;
+            out = out * 10 + (text[i] - '0');
+        }
+        return true;
+    };
+    auto sep = [&](size_t at, char c) { return at < text.size() && text[at] == c; };
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-    char tail = 0;
-    int n = std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail);
-    if (n == 5) s = 0;
-    if (n != 5 && n != 6) {
-        n = std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &mo, &d, &tail);
-        if (n != 3) return false;
-        h = mi = s = 0;
+    if (!digits(0, 4, y) || !sep(4, '-') || !digits(5, 2, mo) || !sep(7, '-') || !digits(8, 2, d)) return false;
+    size_t end = 10;
+    if (text.size() > end) {
+        if (!sep(10, 'T') || !digits(11, 2, h) || !sep(13, ':') || !digits(14, 2, mi)) return false;
+        end = 16;
+        if (text.size() > end) {
+            if (!sep(16, ':') || !digits(17, 2, s)) return false;
+            end = 19;
+        }
     }
-    if (y < 1 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59)
+    if (text.size() != end) return false;
+    if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo) || h > 23 || mi > 59 || s > 59)
         return false;
     ticks = FromDateTime(y, mo, d, h, mi, s);
     return true;

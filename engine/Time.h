@@ -38,7 +38,11 @@ public:
 
     static int64_t NowTicks();
     static void SetNow(int64_t ticks);
+    // A jump that is not finite or would leave years 1 to 9999 is ignored
+    // (with a warning).
     static void Advance(double seconds);
+    // The first tick after 9999-12-31 23:59:59.999.
+    static int64_t MaxTicks();
 
     // Calendar helpers (proleptic Gregorian, as the ticks count).
     static int64_t FromDateTime(int year, int month, int day, int hour = 0, int minute = 0,
@@ -47,8 +51,10 @@ public:
         int year, month, day, hour, minute, second, millisecond;
     };
     static DateTime ToDateTime(int64_t ticks);
-    // "2026-12-26T09:00:00" (seconds optional); false when it does not parse.
+    // "2026-12-26T09:00:00" (seconds, or the whole time, optional); false
+    // when it does not parse or names no real date and time.
     static bool ParseIso(const std::string& text, int64_t& ticks);
+    static int DaysInMonth(int year, int month);
     // The host's local time now, for the desktop's start instant only.
     static int64_t HostLocalNow();
 

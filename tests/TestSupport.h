@@ -73,11 +73,11 @@ protected:
     bool fresh_game = false;
     // False: the UI input channel hits nothing, so a case that taps the world
     // anywhere on the screen is not taken by the bottom menu over it.
-    bool ui_taps = false;
+    bool ui_taps = true;
     // Boots and runs until the map scene has started and the boot scene is gone.
     void Boot(int frames = 3) {
         std::string err;
-        if (!fresh_game && !std::filesystem::exists(dir + "/PlayerPrefs.txt")) {
+        if (!fresh_game && !std::filesystem::exists(opt.data_dir + "/PlayerPrefs.txt")) {
             ASSERT_TRUE(SeedOpeningSeen(opt, err)) << err;
         }
         ASSERT_TRUE(BootGame(opt, err)) << err;

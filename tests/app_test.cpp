@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -9,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "TestSupport.h"
+#include "engine/Time.h"
+#include "engine/headless/Headless.h"
 
 
 TEST(AppTest, HeadlessBootLogsTheStartUpAndPrintsASummary) {
@@ -53,6 +56,61 @@ TEST(AppTest, BadFlagsAndScriptsAreRefused) {
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.err.find("script line 1"), std::string::npos);
     std::filesystem::remove_all(dir);
+}
+
+TEST(AppTest, ClockTextsNameRealDatesOnly) {
+    struct Row {
+        const char* text;
+        bool ok;
+    } rows[] = {
+        {"2026-12-26T09:00:00", true}, {"2026-12-26T09:00", true},   {"2026-12-26", true},
+        {"2024-02-29T23:59:59", true}, {"2000-02-29", true},         {"0001-01-01T00:00:00", true},
+        {"2026-02-31T09:00:00", false}, {"2023-02-29", false},       {"1900-02-29", false},
+        {"2026-04-31", false},          {"2026-12-26T-1:00:00", false}, {"2026-12-26T24:00:00", false},
+        {"2026-12-26T09:60", false},    {"2026-12-26T09:00:60", false}, {"0000-01-01", false},
+        {" 2026-12-26", false},         {"+2026-12-26", false},      {"2026-12-26T09:00:00Z", false},
+        {"2026-1-26", false},           {"2026-12-26T", false},      {"", false},
+    };
+    for (const Row& row : rows) {
+        int64_t ticks = -1;
+        EXPECT_EQ(engine::Clock::ParseIso(row.text, ticks), row.ok) << row.text;
+    }
+    int64_t t = 0;
+    ASSERT_TRUE(engine::Clock::ParseIso("2026-12-26T09:00:00", t));
+    EXPECT_EQ(t, engine::Clock::FromDateTime(2026, 12, 26, 9));
+}
+
+TEST(AppTest, ClockJumpsStayInTheCalendar) {
+    const int64_t start = engine::Clock::FromDateTime(2026, 12, 26, 9);
+    for (double jump : {std::nan(""), HUGE_VAL, -HUGE_VAL, 3e11, -7e10}) {
+        engine::Clock::SetNow(start);
+        engine::Clock::Advance(jump);
+        EXPECT_EQ(engine::Clock::NowTicks(), start) << jump;
+    }
+    engine::Clock::Advance(3600.0);
+    EXPECT_EQ(engine::Clock::NowTicks(), start + 3600 * engine::Clock::TicksPerSecond);
+}
+
+TEST(AppTest, ScriptNumbersAreFiniteAndBounded) {
+    struct Row {
+        const char* line;
+        bool ok;
+    } rows[] = {
+        {"0 advance 86400", true},    {"0 advance -3600", true},  {"0 advance 1.5e8", true},
+        {"0 tap 375 667", true},      {"0 tapw -12.5 -40", true}, {"0 advance nan", false},
+        {"0 advance inf", false},     {"0 advance -INF", false},  {"0 advance 3e11", false},
+        {"0 advance 1e9", false},     {"0 tap 1e9 5", false},     {"0 press 5 -2e5", false},
+        {"0 release nan 1", false},   {"0 tapw 1e38 0", false},
+    };
+    for (const Row& row : rows) {
+        std::vector<engine::headless::ScriptCommand> out;
+        std::string err;
+        EXPECT_EQ(engine::headless::ParseScript(std::string("# first\n") + row.line + "\n", out, err), row.ok)
+            << row.line;
+        if (!row.ok) {
+            EXPECT_NE(err.find("script line 2"), std::string::npos) << err;
+        }
+    }
 }
 
 TEST(AppTest, AnUnknownLanguageIsNamedWithTheAcceptedCodes) {

@@ -39,13 +39,12 @@ protected:
         add(e->Drag, "Drag");
         add(e->DragEnd, "DragEnd");
     }
-    // The UI channel looks through the main camera here, so that one point
-    // names the same place for both channels.
     void Boot() {
         ui_taps = true;
         GameTest::Boot();
-        Manager::instance->touch_ui->SetTargetCamera(engine::Camera::main());
     }
+    // The receivers here stand in one plane seen by the main camera, so both
+    // channels look through it.
     static engine::Vec2 Screen(engine::Vec2 world) {
         if (Manager::instance && Manager::instance->touch_ui) Manager::instance->touch_ui->SetTargetCamera(engine::Camera::main());
         return engine::Camera::main()->WorldToScreenPoint({world.x, world.y, 0});

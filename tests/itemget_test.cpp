@@ -297,7 +297,7 @@ TEST(ItemGetRun, ScriptedRunFindsAndTakesTheFirstItem) {
     EXPECT_EQ(shown["open"], nlohmann::json::array({"item_get"}));
     const nlohmann::json taken = run(script, 1150, dir + "_b");
     EXPECT_TRUE(taken["item"].is_null());
-    EXPECT_EQ(taken["dialogs"], nlohmann::json::array({"Prefab/iris_out"}));
+    EXPECT_EQ(taken["iris"], true) << taken.dump();
     EXPECT_EQ(taken["buttons"]["b_item"], "shown");
     EXPECT_EQ(taken["buttons"]["b_status"], "dimmed");
     // The store holds the find.

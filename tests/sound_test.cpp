@@ -318,14 +318,11 @@ TEST_F(SoundTest, ReplayTimersPlayAfterTheirInterval) {
 TEST(SoundRun, HeadlessRunRotatesTheFieldMusic) {
     ResetGameForTests();
     std::string dir = FreshDir("sound_rotation");
-    // Past the opening, so the field (and its music) runs from the start.
-    GameOptions opt;
-    opt.data_dir = dir;
-    opt.clock = "2026-12-26T09:00:00";
-    opt.lang = "en";
-    std::string err;
-    ASSERT_TRUE(SeedOpeningSeen(opt, err)) << err;
-    MoleRun r = RunMole("--headless --frames 3060 --dt 0.1 --seed 1 --clock 2026-12-26T09:00:00 --lang en --data-dir " + dir,
+    // The opening's four pages are read with the back key; the field runs after it.
+    const std::string script = dir + "/read_opening.txt";
+    std::ofstream(script) << "60 back\n61 back\n62 back\n63 back\n";
+    MoleRun r = RunMole("--headless --frames 3140 --dt 0.1 --seed 1 --clock 2026-12-26T09:00:00 --lang en --data-dir " + dir +
+                            " --script " + script,
                         dir);
     ASSERT_EQ(r.status, 0) << r.err;
     nlohmann::json j = nlohmann::json::parse(r.out);

@@ -214,7 +214,8 @@ TEST_F(StoreFile, FailedWriteLeavesTheOldFileAndTheMark) {
                              "PlayerPrefs::Flush() opening file for writing failed: " + PlainPath()));
     EXPECT_EQ(ReadFile("PlayerPrefs.txt"), before);
     EXPECT_TRUE(PlayerPrefs::IsSigned());
-    EXPECT_FALSE(Has("PlayerPrefs.txt.tmp"));
+    for (auto& e : std::filesystem::directory_iterator(dir_))
+        EXPECT_NE(e.path().filename().string().rfind("PlayerPrefs.txt.tmp", 0), 0u) << e.path();
 
     // A start after the failure still finds the old save.
     {

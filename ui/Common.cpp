@@ -13,6 +13,8 @@
 #include "engine/Render.h"
 #include "engine/World.h"
 #include "texts/TextAsset.h"
+#include "ui/CustomText.h"
+#include "ui/Number.h"
 #include "town/Hindrance.h"
 #include "ui/ErrorMsg.h"
 #include "ui/SoundManager.h"
@@ -62,9 +64,25 @@ std::unique_ptr<Message> open_box;
 
 void SetLabel(engine::Object* label, const std::string& text, float line_spacing) {
     if (!label) return;
+    if (auto* ct = label->GetComponent<CustomText>()) {
+        ct->Init();
+        if (line_spacing > 0.0f) ct->SetLineSpacing(line_spacing);
+        ct->SetText(text, -1);
+        return;
+    }
     if (auto* tm = label->GetComponent<engine::TextMesh>()) {
         tm->text = text;
         if (line_spacing > 0.0f) tm->lineSpacing = line_spacing;
+    }
+}
+
+void SetNumber(engine::Object* number, int value) {
+    if (!number) return;
+    if (auto* n = number->GetComponent<Number>()) {
+        n->Init();
+        n->Set(value);
+    } else {
+        SetLabel(number, std::to_string(value));
     }
 }
 
@@ -406,9 +424,16 @@ void PromptAcorn::Create(engine::Component* owner, engine::Object* t, engine::Ve
     }
     if (p->b_close && cb_close) p->b_close->ClickUp.AddListener(cb_close);
     if (p->b_buy && cb_buy) p->b_buy->ClickUp.AddListener(cb_buy);
-    SetActive(true);
-    // The caption is set only when the prompt is shown through SetActive.
+    // The buy caption waits for SetActive; the buttons for the pop-in.
     SetLabel(p->buy_text.get(), "");
+    if (p->b_close) p->b_close->SetEnabled(false);
+    if (p->b_buy) p->b_buy->SetEnabled(false);
+    engine::Handle<TouchEvent> bc = p->b_close, bb = p->b_buy;
+    engine::Component* own = owner ? owner : static_cast<engine::Component*>(p->b_close.get());
+    p->anim = PopIn(own, r, [bc, bb] {
+        if (bc) bc->SetEnabled(true);
+        if (bb) bb->SetEnabled(true);
+    });
 }
 
 void PromptAcorn::SetActive(bool active) {

@@ -21,6 +21,8 @@ namespace Common {
 // Dialog labels: the text is shown through the label component the template
 // carries.
 void SetLabel(engine::Object* label, const std::string& text, float line_spacing = -1.0f);
+// A digit number (or a plain label) showing `value`.
+void SetNumber(engine::Object* number, int value);
 // Pops `t` in: scale 0 to 1 in ten steps of 0.1, one per 0.01 s, on `owner`.
 engine::RoutineId PopIn(engine::Component* owner, engine::Object* t, std::function<void()> done);
 

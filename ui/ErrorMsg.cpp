@@ -10,6 +10,7 @@
 #include "engine/World.h"
 #include "texts/TextAsset.h"
 #include "ui/Common.h"
+#include "ui/CustomText.h"
 #include "ui/SoundManager.h"
 #include "ui/UISleeping.h"
 #include "world/Mole.h"
@@ -56,15 +57,17 @@ void ErrorMsg::ShowDigging(engine::Vec2 pos, int level) {
     const std::string& name = TextAsset::GetAbilityName(Data::Ability::Type::Nail);
     Common::SetLabel(text, name);
     if (engine::Object* bg = root->Find("bg"))
-        if (auto* sr = bg->GetComponent<engine::SpriteRenderer>())
-            if (auto* tm = text ? text->GetComponent<engine::TextMesh>() : nullptr) {
-                engine::Vec2 size = engine::TextMeasure::MeshSize(*tm);
-                engine::Vec2 s = sr->size;
-                if (s.x == 0.0f && s.y == 0.0f)
-                    if (const engine::SpriteDef* def = engine::Sprites::Find(sr->sprite)) s = def->size;
-                sr->size = {size.x * text->localScale().x + 0.6f, s.y};
-            }
-    if (engine::Object* number = root->Find("number")) Common::SetLabel(number, std::to_string(level));
+        if (auto* sr = bg->GetComponent<engine::SpriteRenderer>()) {
+            float w = 0.0f;
+            if (auto* ct = text ? text->GetComponent<CustomText>() : nullptr) w = ct->GetTextSize().x;
+            else if (auto* tm = text ? text->GetComponent<engine::TextMesh>() : nullptr)
+                w = engine::TextMeasure::MeshSize(*tm).x * text->localScale().x;
+            engine::Vec2 s = sr->size;
+            if (s.x == 0.0f && s.y == 0.0f)
+                if (const engine::SpriteDef* def = engine::Sprites::Find(sr->sprite)) s = def->size;
+            sr->size = {w + 0.6f, s.y};
+        }
+    Common::SetNumber(root->Find("number"), level);
     delay = e->StartCoroutine(Utils::Delay(2.0f, [] { Dispose(); }));
     SoundManager::PlaySe(SoundManager::SeType::Beep_0);
 }

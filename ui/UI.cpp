@@ -13,6 +13,7 @@
 #include "engine/World.h"
 #include "texts/TextAsset.h"
 #include "ui/Common.h"
+#include "ui/CustomText.h"
 #include "ui/ErrorMsg.h"
 #include "ui/SoundManager.h"
 #include "ui/UIAcorn.h"
@@ -529,62 +530,39 @@ void UI::ReceivedLogMsg(const std::string& logStr, const std::string& stackTrace
     exception = true;
     if (exception_t) exception_t->SetActive(true);
     std::string text = logStr + "\n\n" + stackTrace + "\n";
-    if (exception_text)
-        if (auto* tm = exception_text->GetComponent<engine::TextMesh>()) {
-            engine::Camera* cam = camera_ui ? camera_ui.get() : engine::Camera::main();
-            float width = cam ? cam->halfWidth() * 2.0f - 0.5f : 7.0f;
-            float sx = exception_text->lossyScale().x;
-            if (engine::Object* r = transform()) sx /= std::max(r->lossyScale().x, 1e-6f);
-            tm->text = WrapTo(*tm, text, width / std::max(sx, 1e-6f));
+    if (exception_text) {
+        // The label wraps to the width of the view it is seen through.
+        engine::Camera* cam = camera_ui ? camera_ui.get() : engine::Camera::main();
+        float width = cam ? cam->halfWidth() * 2.0f - 0.5f : 7.0f;
+        float sx = std::max(exception_text->lossyScale().x, 1e-6f);
+        if (auto* ct = exception_text->GetComponent<CustomText>()) {
+            ct->Init();
+            ct->valid_area = true;
+            ct->valid_width = width / sx;
+            ct->SetText(text, -1);
+        } else if (auto* tm = exception_text->GetComponent<engine::TextMesh>()) {
+            tm->text = WrapTo(*tm, text, width / sx);
         }
+    }
     Manager::Pause();
 }
 
 // ---- Summary ---------------------------------------------------------------
 
-nlohmann::json UI::Summary() {
-    nlohmann::json j = nlohmann::json::object();
-    UI* ui = instance;
-    nlohmann::json buttons = nlohmann::json::object();
-    nlohmann::json badges = nlohmann::json::object();
-    if (ui) {
-        auto state = [](engine::Handle<TouchEvent>& b) -> std::string {
-            if (!b) return "missing";
-            if (!b->gameObject()->activeInHierarchy()) return "hidden";
-            engine::Object* frame = b->gameObject()->Find("button");
-            auto* sr = frame ? frame->GetComponent<engine::SpriteRenderer>() : nullptr;
-            if ((sr && sr->color.a < 1.0f) || !b->GetEnabled()) return "dimmed";
-            return "shown";
-        };
-        buttons["b_status"] = state(ui->b_status);
-        buttons["b_item"] = state(ui->b_item);
-        buttons["b_map"] = state(ui->b_map);
-        buttons["b_clothes"] = state(ui->b_clothes);
-        buttons["b_daily_bonus"] = state(ui->b_daily_bonus);
-        buttons["b_settings"] = state(ui->b_settings);
-        buttons["b_plus"] = state(ui->b_plus);
-        auto badge = [](engine::Handle<engine::Object>& b) { return b && b->activeInHierarchy(); };
-        badges["status"] = badge(ui->attention_status);
-        badges["map"] = badge(ui->attention_map);
-        badges["bonus"] = badge(ui->attention_bonus);
-        j["exception"] = ui->exception;
-    }
-    j["buttons"] = buttons;
-    j["badges"] = badges;
-    std::string page = Common::Message::Page();
-    page = engine::TextMeasure::PlainText(page);
+void UI::AddSummary(nlohmann::json& j) {
+    // The message shown (its page's first line, tags removed), the world's
+    // bubbles and panels that are not under the centre anchor, the loop's state.
+    std::string page = engine::TextMeasure::PlainText(Common::Message::Page());
     j["message"] = page.empty() ? nlohmann::json() : nlohmann::json(page.substr(0, page.find('\n')));
-    nlohmann::json dialogs = nlohmann::json::array();
-    if (Common::Message::IsOpen()) dialogs.push_back(Common::Message::TemplateName());
-    if (Common::Review::Exist()) dialogs.push_back("Prefab/ui_review");
-    if (Common::PromptAcorn::Exist()) dialogs.push_back("Prefab/prompt_acorn");
-    if (Common::IrisOut::Exist()) dialogs.push_back("Prefab/iris_out");
-    if (ErrorMsg::Exist()) dialogs.push_back(ErrorMsg::instance->kind == ErrorMsg::Kind::Obstacle ? "Prefab/msg_obstacles"
-                                                                                                   : "Prefab/msg_digging");
-    if (Hindrance::cond.has_value()) dialogs.push_back("Prefab/cond_hindrance");
-    j["dialogs"] = dialogs;
-    j["screen_mode"] = Manager::instance ? Manager::instance->ui_mode : false;
-    return j;
+    j["message_template"] = Common::Message::TemplateName();
+    j["bubble"] = !ErrorMsg::Exist() ? nlohmann::json()
+                  : ErrorMsg::instance->kind == ErrorMsg::Kind::Obstacle ? nlohmann::json("msg_obstacles")
+                                                                         : nlohmann::json("msg_digging");
+    j["cond"] = Hindrance::cond.has_value();
+    j["iris"] = Common::IrisOut::Exist();
+    j["exception"] = instance && instance->exception;
+    j["screen_mode"] = Manager::instance && Manager::instance->ui_mode;
+    j["paused"] = Manager::instance && !Manager::instance->running;
 }
 
 MOLE_COMPONENT(UI);

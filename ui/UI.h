@@ -118,8 +118,9 @@ public:
     // The panel holds the loop paused; nothing else may resume it.
     static bool HoldsPause() { return instance && instance->exception; }
 
-    // The summary's "ui" block: buttons, badges, the open dialogs and message.
-    static nlohmann::json Summary();
+    // Adds to the summary's "ui" block the message shown, the bubbles and panels
+    // of the world, the exception panel and the loop's state.
+    static void AddSummary(nlohmann::json& j);
     static int bonus_attention_calls;
     static void ResetForTests();
 

@@ -1,6 +1,7 @@
 #include "engine/headless/Headless.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "engine/Application.h"
@@ -14,6 +15,11 @@
 namespace engine::headless {
 
 namespace {
+// Bounds of script numbers: a clock jump of a few years either way, points
+// well beyond any screen or the tunnel world.
+constexpr double kMaxAdvanceSeconds = 5.0 * 366.0 * 86400.0;
+constexpr float kMaxCoordinate = 100000.0f;
+
 bool ArgCount(const std::string& name, size_t n) {
     if (name == "tap" || name == "tapw" || name == "press" || name == "release" || name == "move") return n == 2;
     if (name == "advance" || TakesText(name)) return n == 1;
@@ -53,8 +59,16 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
         for (auto& a : c.args) {
             if (TakesText(c.name)) break;
             float f;
-            if (!num::ParseFloat(a, f)) {
+            if (!num::ParseFloat(a, f) || !std::isfinite(f)) {
                 error = "script line " + std::to_string(no) + ": bad number '" + a + "'";
+                return false;
+            }
+            const bool advance = c.name == "advance";
+            const double limit = advance ? kMaxAdvanceSeconds : kMaxCoordinate;
+            if (std::fabs(static_cast<double>(f)) > limit) {
+                error = "script line " + std::to_string(no) + ": " + a + " is out of range (at most " +
+                        (advance ? std::string("5 years of seconds") : std::to_string(static_cast<int>(limit))) +
+                        " either way)";
                 return false;
             }
         }
