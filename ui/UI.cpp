@@ -132,6 +132,8 @@ UI* UI::Init(Manager* manager) {
     SetStatusAttention();
     SetMapAttention();
     SetBonusAttention();
+    if (ui->ui_settings) ui->ui_settings->Init(ui);
+    if (ui->ui_sleeping) ui->ui_sleeping->Init(ui);
     return ui;
 }
 
@@ -383,7 +385,9 @@ void UI::OnTouchBonus() {
 
 void UI::OnTouchSettings() {
     if (!instance) return;
-    OpenMenu(instance->b_settings.get(), Data::Key::None, nullptr, Opener(instance->ui_settings));
+    OpenMenu(instance->b_settings.get(), Data::Key::None, nullptr, [] {
+        if (instance && instance->ui_settings) instance->ui_settings->Show();
+    });
 }
 
 void UI::OnTouchPlus() {

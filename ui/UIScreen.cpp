@@ -30,6 +30,5 @@ void UIScreen::Close() {
     else if (ui->ui_clothes.get() == static_cast<UIScreen*>(this)) menu = UI::Menu::Clothes;
     else if (ui->ui_map.get() == static_cast<UIScreen*>(this)) menu = UI::Menu::Map;
     else if (ui->ui_daily_bonus.get() == static_cast<UIScreen*>(this)) menu = UI::Menu::Bonus;
-    else if (ui->ui_settings.get() == static_cast<UIScreen*>(this)) menu = UI::Menu::Settings;
     ui->ClosedMenu(menu);
 }
