@@ -63,6 +63,9 @@ void ApplyTracks(const AnimationClip& clip, Object* root, float t) {
             case AnimationTrack::Alpha:
                 if (auto* sr = target->GetComponent<SpriteRenderer>()) sr->color.a = v.x;
                 break;
+            case AnimationTrack::Rotation:
+                target->SetLocalEulerZ(v.x);
+                break;
             default: break;
         }
     }
@@ -88,6 +91,7 @@ std::shared_ptr<AnimationClip> ParseClip(const std::string& name, const Json& j)
             tr.property = prop == "scale"   ? AnimationTrack::Scale
                           : prop == "alpha" ? AnimationTrack::Alpha
                           : prop == "sprite" ? AnimationTrack::Sprite
+                          : prop == "rotation" ? AnimationTrack::Rotation
                                              : AnimationTrack::Position;
             if (auto k = tj.find("keys"); k != tj.end() && k->is_array()) {
                 for (auto& key : *k) {

@@ -7,7 +7,7 @@
 //
 // Clip file content/clips/NAME.json:
 //   {"length": 1.0, "wrap": "once"|"loop"|"pingpong"|"clamp",
-//    "tracks": [{"path": "contents/head", "property": "position"|"scale"|"alpha"|"sprite",
+//    "tracks": [{"path": "contents/head", "property": "position"|"scale"|"alpha"|"sprite"|"rotation",
 //                "keys": [[time, x, y] | [time, value] | [time, "sprite_name"], ...]}],
 //    "events": [{"time": 0.5, "function": "SetRotateClothes", "int": 1}]}
 // Animator file content/animators/NAME.json:
@@ -32,9 +32,9 @@ struct AnimationEvent {
 
 struct AnimationTrack {
     std::string path;  // child path from the animated object; "" is the object itself
-    enum Property { Position, Scale, Alpha, Sprite } property = Position;
+    enum Property { Position, Scale, Alpha, Sprite, Rotation } property = Position;
     std::vector<float> times;
-    std::vector<Vec2> values;            // position/scale (x, y); alpha in x
+    std::vector<Vec2> values;            // position/scale (x, y); alpha and rotation (degrees) in x
     std::vector<std::string> sprites;    // sprite track
 };
 

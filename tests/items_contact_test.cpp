@@ -2,6 +2,7 @@
 // item back, the first item's arrow and the errands a contact must not cut.
 #include "core/Manager.h"
 #include "items_support.h"
+#include "ui/UIItemGet.h"
 #include "world/MoleParts.h"
 
 namespace {
@@ -31,9 +32,11 @@ TEST_F(ItemsTest, DiggingPastAnItemFindsItWithinReach) {
     EXPECT_EQ(topo->GetItem(I::Marble_0), nullptr);
     EXPECT_TRUE(topo->map_items.empty());
     EXPECT_EQ(Item::current, I::None);
-    // No item-found screen yet: the free item is taken at once and the mole goes on.
-    EXPECT_TRUE(data->HasItem(I::Marble_0));
-    EXPECT_TRUE(mole->running);
+    // The item-found screen holds the mole; the item is stored at its place until taken.
+    EXPECT_TRUE(UIItemGet::Exist());
+    EXPECT_FALSE(mole->running);
+    EXPECT_FALSE(data->HasItem(I::Marble_0));
+    EXPECT_EQ(Record(I::Marble_0).exist, 1);
 }
 
 TEST_F(ItemsTest, DigTowardAnItemEndsOnArrivalAndPassesOthersBy) {

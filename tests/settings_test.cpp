@@ -34,6 +34,7 @@ protected:
     SettingsTest() { ui_taps = true; }  // the screen's own switches are tapped
     UISettings* screen = nullptr;
     void Open() {
+        ui_taps = true;
         BootMole();
         screen = UI::instance->ui_settings.get();
         ASSERT_NE(screen, nullptr);

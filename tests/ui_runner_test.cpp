@@ -15,6 +15,7 @@ class RunnerUITest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
+        ui_taps = true;
         Boot();
     }
     // A tappable box under `parent`, on `layer`, counting its clicks.

@@ -446,26 +446,11 @@ void UI::ShowItemEvent(Item::Type item_type) {
     Mole::Pause();
     SetBottomUIEnabled(false);
     SetPlusEnabled(false);
-    // No item-found screen yet: the item is taken at once and the event ends.
-    Data* d = DataHolder::Get();
-    if (d && item_type != Item::Type::None) {
-        auto meta = Item::MetaMap.find(item_type);
-        int price = meta != Item::MetaMap.end() ? meta->second.acorn_count : 0;
-        if (price <= d->GetAcorn()) {
-            if (price > 0) {
-                if (instance && instance->ui_acorn) instance->ui_acorn->SetAcorn(d->GetAcorn(), -price);
-                d->DelAcorn(price);
-            }
-            d->AddItem(item_type);
-            if (Topology* topo = Topology::Instance()) topo->SetHindrance();
-        } else if (Topology* topo = Topology::Instance()) {
-            topo->ReappearItem(item_type);
-        }
-    }
-    FinishItemEvent();
+    UIItemGet::Create(unit_C.get(), mg, item_type);
 }
 
 void UI::FinishItemEvent() {
+    UIItemGet::Destroy();
     Manager* mg = Manager::instance;
     if (mg && mg->mole) mg->mole->running = true;
     Mole::Resume();

@@ -8,6 +8,7 @@
 #include "engine/Components.h"
 #include "engine/World.h"
 #include "ui/UI.h"
+#include "ui/UIItemGet.h"
 #include "ui/UIScreen.h"
 #include "ui/UISituation.h"
 #include "ui/UISettings.h"
@@ -37,6 +38,7 @@ nlohmann::json UIReport::Summary() {
     j["buttons"] = nlohmann::json::object();
     j["badges"] = nlohmann::json::object();
     j["caption"] = UISituation::instance ? UISituation::text_shown : std::string();
+    j["item"] = UIItemGet::Exist() ? nlohmann::json(Item::TypeName(UIItemGet::ShownItem())) : nlohmann::json();
     engine::Object* root = UI::instance ? UI::instance->gameObject() : engine::World::FindRoot("UI");
     if (!root) return j;
     // Screens of the root, then the dialogs placed under the centre anchor in

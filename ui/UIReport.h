@@ -6,6 +6,7 @@ class UIReport {
 public:
     // {"open": [scene names of the open screens and dialogs, in opening order],
     //  "buttons": {name: "shown" | "hidden" | "dimmed"}, "badges": {name: shown},
-    //  "caption": the situation caption}.
+    //  "caption": the situation caption,
+    //  "item": the item on the item-found screen while it is open, else null}.
     static nlohmann::json Summary();
 };
