@@ -7,6 +7,7 @@
 #include "engine/Components.h"
 #include "engine/World.h"
 #include "ui/UI.h"
+#include "ui/UIMap.h"
 #include "ui/UIScreen.h"
 #include "ui/UISituation.h"
 
@@ -51,5 +52,6 @@ nlohmann::json UIReport::Summary() {
         else if (StartsWith(o->name, "attention_")) j["badges"][o->name] = o->activeInHierarchy();
     });
     UI::AddSummary(j);
+    UIMap::AddSummary(j);
     return j;
 }
