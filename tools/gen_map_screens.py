@@ -54,7 +54,16 @@ WARPS = [(-10, -22.5), (-87, -13), (108, -10), (218, -55), (-140, -25), (250, -1
 
 def map_screen():
     sc = []
-    sc.append(obj("map", (LEFT + W / 2, BOTTOM + H / 2, 0.2), [sr("map_area", 20, maskInteraction=1)]))
+    def rect(name, sprite, l, r, t, b, order=20):
+        p0, p1 = mp(l, t), mp(r, b)
+        return obj(name, ((p0[0] + p1[0]) / 2 - (LEFT + W / 2), (p0[1] + p1[1]) / 2 - (BOTTOM + H / 2), -0.01),
+                   [sr(sprite, order, maskInteraction=1, size=[round(abs(p1[0] - p0[0]), 3), round(abs(p0[1] - p1[1]), 3)])])
+    town = [rect("sky", "map_sky", -290, 430, 8, 0), rect("sea", "map_sea", -271, -177, -5, -99),
+            rect("subway", "map_subway", -273, 360, -105, -118), rect("home", "map_house", -30, 10, 0, -20),
+            rect("neighbor", "map_house", -104, -70, 0, -20), rect("store", "map_store", 191, 297, 16, 1),
+            rect("store_b1f", "map_store", 227, 369, -28, -80), rect("parking", "map_parking", 116, 220, -34, -80),
+            rect("sewer", "map_subway", -169, 111, -64, -85)]
+    sc.append(obj("map", (LEFT + W / 2, BOTTOM + H / 2, 0.2), [sr("map_area", 20, maskInteraction=1)], town))
     sc.append(obj("frame", (LEFT + W / 2, BOTTOM + H / 2, 0.3), [sr("map_frame", 5)]))
     sc.append(obj("train", (0, mp(0, -112)[1], -0.05), [sr("map_train", 30)]))
     sc.append(obj("bg", (LEFT + W / 2, BOTTOM + H / 2, -0.2), [sr("map_overlay", 40)], active=False))
@@ -84,9 +93,9 @@ def map_screen():
         obj("title", (0, 3.3, -0.1), text(50, 0.12, "#ffffff")),
         button("b_close", (5.0, 3.3, -0.1), "map_close", (1.0, 1.0), 50, False),
         obj("completed", (-1.0, 2.0, -0.1), [], [obj("text", (-1.4, 0, 0), text(50, 0.08, "#ffffff")),
-            number("num_0", (0.9, 0, 0), 50, 3, 0.3, 0.6, 2), number("num_1", (1.35, 0, 0), 50, 1, 0.3, 0.6, 1),
-            number("num_2", (1.65, 0, 0), 50, 1, 0.3, 0.6, 1), obj("dot", (1.12, -0.12, 0), [sr("map_dot", 50)]),
-            obj("per", (2.1, 0, 0), text(50, 0.08, "#ffffff"))]),
+            number("num_0", (0.9, 0, 0), 50, 3, 0.45, 1.0, 2), number("num_1", (1.5, 0, 0), 50, 1, 0.45, 1.0, 1),
+            number("num_2", (1.95, 0, 0), 50, 1, 0.45, 1.0, 1), obj("dot", (1.22, -0.22, 0), [sr("map_dot", 50)]),
+            obj("per", (2.5, 0, 0), [{"type": "TextMesh", "text": "%", "characterSize": 0.1, "fontSize": 32, "color": "#ffffff", "sortingLayer": "UI", "sortingOrder": 50}])]),
         obj("scroller", (0, 0, 0), [], sc),
         obj("mole", (0, 0, -0.3), [sr("map_mole", 55)], [obj("bg", (0, 0, 0.01), [sr("map_mole_bg", 54)])]),
         obj("bar", (0, -9.4, -0.2), [{"type": "BoxCollider2D", "size": [9.6, 0.6]}, {"type": "TouchEvent"}, sr("map_bar", 50)],
@@ -117,7 +126,7 @@ def bonus_screen():
     daily = obj("daily", (0, 3.6, -0.1), [sr("bonus_daily_bg", 101)], [
         obj("desc", (-0.9, 0, -0.02), text(103, 0.07)),
         obj("b_get", (1.7, 0, -0.02), [{"type": "BoxCollider2D", "size": [1.6, 0.9]}, {"type": "TouchEvent"}], [
-            obj("button", (0, 0, 0), [sr("bonus_get", 104)], [obj("icon", (-0.4, 0, -0.01), [sr("acorn_normal", 105)]),
+            obj("button", (0, 0, 0), [sr("bonus_get", 104)], [obj("icon", (-0.4, 0, -0.01), [sr("acorn_normal", 105)], scale=(0.45, 0.45, 1)),
                                                               number("text", (0.5, 0, -0.01), 105, 3, 0.25, 0.55, 1)])])])
     achieved = obj("achieved", (0, 0, -1.0), [], [
         obj("bg", (0, 0, 0.01), [sr("bonus_banner", 510)], [obj("shadow", (0.06, -0.06, 0.01), [sr("bonus_banner_shadow", 509)])]),
@@ -139,9 +148,15 @@ def paper():
         {"type": "ParticleSystem", "duration": 2.5}, sr("confetti", 500)]}
 
 SPRITES = {
-    "map_area": {"size": [39.4, 9.6], "shape": "rect", "color": "#8bc34a", "label": "Seaside Town"},
+    "map_area": {"size": [39.4, 9.6], "shape": "rect", "color": "#8bc34a"},
+    "map_sky": {"size": [39.4, 0.45], "shape": "rect", "color": "#81d4fa"},
+    "map_sea": {"size": [5.15, 5.15], "shape": "rect", "color": "#1e88e5"},
+    "map_subway": {"size": [34.8, 0.72], "shape": "rect", "color": "#9e9e9e"},
+    "map_house": {"size": [1.4, 1.2], "shape": "rect", "color": "#ffcc80"},
+    "map_store": {"size": [5.8, 1.0], "shape": "rect", "color": "#ce93d8"},
+    "map_parking": {"size": [5.7, 2.5], "shape": "rect", "color": "#bcaaa4"},
     "map_frame": {"size": [39.6, 9.8], "shape": "rect", "color": "#3e2a1e"},
-    "map_mask_cell": {"size": [0.02, 0.02], "shape": "rect", "color": "#ffffff", "pivot": [0, 1]},
+    "map_mask_cell": {"size": [0.0201, 0.0201], "shape": "rect", "color": "#ffffff", "pivot": [0, 1]},
     "map_screen_bg": {"size": [60, 30], "shape": "rect", "color": "#2b1d14"},
     "map_overlay": {"size": [39.4, 9.6], "shape": "rect", "color": "#00000080"},
     "map_train": {"size": [1.2, 0.35], "shape": "rounded", "color": "#1e88e5"},
