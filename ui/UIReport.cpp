@@ -48,7 +48,11 @@ nlohmann::json UIReport::Summary() {
         for (auto& ch : centre->children())
             if (ch->activeInHierarchy() && !ch->destroyPending()) j["open"].push_back(ch->name);
     Walk(root, [&](engine::Object* o) {
-        if (StartsWith(o->name, "b_")) j["buttons"][o->name] = ButtonState(o);
+        if (StartsWith(o->name, "b_")) {
+            // Several screens have a button of one name: the one in view wins.
+            auto& slot = j["buttons"][o->name];
+            if (slot.is_null() || slot == "hidden") slot = ButtonState(o);
+        }
         else if (StartsWith(o->name, "attention_")) j["badges"][o->name] = o->activeInHierarchy();
     });
     UI::AddSummary(j);
