@@ -93,4 +93,31 @@ TEST_F(BonusTest, ClosingBeforeTheCreditKeepsTheGiftForLater) {
     b->OnClose();
 }
 
+TEST_F(BonusTest, ClosedWhileStampingTheRewardWaitsForTheNextOpening) {
+    Boot();
+    UIDailyBonus* b = UI::instance->ui_daily_bonus.get();
+    Data* d = DataHolder::Get();
+    const int seen = d->status.confirmed_total_login;
+    while (d->status.total_login.val() < 7) d->Login();
+    b->Show();
+    Frames(10);  // 0.2 s pause, then a stamp each 0.1 s
+    EXPECT_FALSE(b->b_close->GetEnabled());
+    b->OnClose();
+    Frames(70);
+    EXPECT_EQ(d->status.confirmed_total_login, seen);
+    EXPECT_FALSE(d->HasItem(Item::GetReward(0)));
+
+    b->Show();
+    Frames(70);
+    EXPECT_EQ(d->status.confirmed_total_login, 7);
+    EXPECT_TRUE(d->HasItem(Item::GetReward(0)));
+    EXPECT_TRUE(b->achieved->activeSelf());
+    EXPECT_FALSE(b->b_close->GetEnabled());  // the banner's first second
+    Frames(70);
+    EXPECT_TRUE(b->b_close->GetEnabled());
+    Frames(160);
+    EXPECT_FALSE(b->achieved->activeSelf());
+    b->OnClose();
+}
+
 }  // namespace

@@ -162,8 +162,9 @@ engine::Routine UIDailyBonus::SetStamp() {
     }
     stamping = false;
     if (data) data->ConfirmedLogin();
-    SetTotalLogin();
+    // Enabled first, so that a reward's banner keeps it off for its first second.
     SetClose(true);
+    SetTotalLogin();
 }
 
 void UIDailyBonus::SetTotalLogin() {
