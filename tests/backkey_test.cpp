@@ -57,7 +57,7 @@ TEST_F(BackKeyTest, ClosesTheFirstOpenThingInOrder) {
     ui->ui_sleeping->ads_info->SetActive(true);
     ui->ui_settings->gameObject()->SetActive(true);
     ui->ui_map->gameObject()->SetActive(true);
-    ui->ui_map->warp_mode = true;
+    ui->ui_map->warp_enable = true;
     ui->ui_item->gameObject()->SetActive(true);
     ui->ui_item->description->SetActive(true);
     ui->ui_status->gameObject()->SetActive(true);
@@ -77,7 +77,7 @@ TEST_F(BackKeyTest, ClosesTheFirstOpenThingInOrder) {
         [&] { return !ui->ui_status->IsOpen(); },
         [&] { return !ui->ui_item->description->activeSelf() && ui->ui_item->IsOpen(); },
         [&] { return !ui->ui_item->IsOpen(); },
-        [&] { return !ui->ui_map->warp_mode && ui->ui_map->IsOpen(); },
+        [&] { return !ui->ui_map->warp_enable && ui->ui_map->IsOpen(); },
         [&] { return !ui->ui_map->IsOpen(); },
         [&] { return !ui->ui_settings->IsOpen(); },
         [&] { return !ui->ui_sleeping->ads_info->activeSelf(); },

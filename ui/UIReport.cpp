@@ -9,6 +9,7 @@
 #include "engine/World.h"
 #include "ui/UI.h"
 #include "ui/UIItemGet.h"
+#include "ui/UIMap.h"
 #include "ui/UIScreen.h"
 #include "ui/UISituation.h"
 #include "ui/UISettings.h"
@@ -52,9 +53,14 @@ nlohmann::json UIReport::Summary() {
         for (auto& ch : centre->children())
             if (ch->activeInHierarchy() && !ch->destroyPending()) j["open"].push_back(ch->name);
     Walk(root, [&](engine::Object* o) {
-        if (StartsWith(o->name, "b_")) j["buttons"][o->name] = ButtonState(o);
+        if (StartsWith(o->name, "b_")) {
+            // Several screens have a button of one name: the one in view wins.
+            auto& slot = j["buttons"][o->name];
+            if (slot.is_null() || slot == "hidden") slot = ButtonState(o);
+        }
         else if (StartsWith(o->name, "attention_")) j["badges"][o->name] = o->activeInHierarchy();
     });
     UI::AddSummary(j);
+    UIMap::AddSummary(j);
     return j;
 }

@@ -1,0 +1,120 @@
+// The map screen: the completion figure, the reveal masks and the warps.
+#include <nlohmann/json.hpp>
+
+#include "TestSupport.h"
+#include "core/Data.h"
+#include "core/DataHolder.h"
+#include "core/Manager.h"
+#include "ui/UI.h"
+#include "ui/UIMap.h"
+#include "ui/UIReport.h"
+#include "world/Mole.h"
+
+namespace {
+
+using WT = Data::WarpData::Type;
+
+class MapTest : public GameTest {
+protected:
+    UIMap* map = nullptr;
+    Data* d = nullptr;
+    void SetUp() override {
+        GameTest::SetUp();
+        Boot();
+        ASSERT_TRUE(UI::instance && UI::instance->ui_map);
+        map = UI::instance->ui_map.get();
+        d = DataHolder::Get();
+        ASSERT_NE(d, nullptr);
+        d->SetAchieved(Data::Key::GetMap);  // no first-closing message
+    }
+    Data::Area& Area() { return d->areas[d->current_area]; }
+    // Explores every cell but those that `hole` picks.
+    template <typename F>
+    int Explore(F hole) {
+        int n = 0;
+        for (int y = 0; y < UIMap::Rows; ++y)
+            for (int x = 0; x < UIMap::Columns; ++x) {
+                const bool on = !hole(x, y);
+                Area().map_data[y].completed[x] = on;
+                n += on;
+            }
+        return n;
+    }
+};
+
+TEST_F(MapTest, FigureTruncatesAndNeverReadsAHundredBeforeTheLastCell) {
+    struct Case {
+        int cells;
+        std::array<int, 3> figure;
+    };
+    for (const Case c : {Case{0, {0, 0, 0}}, Case{1, {0, 0, 1}}, Case{2538, {50, 0, 0}}, Case{4000, {78, 8, 1}},
+                         Case{5074, {99, 9, 8}}, Case{5075, {100, 0, 0}}})
+        EXPECT_EQ(UIMap::Figure(c.cells), c.figure) << c.cells;
+}
+
+TEST_F(MapTest, MostOfTheMapExploredShowsItsFigureAndMasksCoverExactlyTheExploredCells) {
+    // A cave-like store: everything but a few ragged holes.
+    const int cells = Explore([](int x, int y) { return (x * 7 + y * 13) % 29 == 0 || (y > 30 && x > 120); });
+    EXPECT_FLOAT_EQ(UIMap::CompletedPer(), static_cast<float>(cells) / 5075.0f);
+    map->Show();
+    Frames(2);
+    const nlohmann::json ui = UIReport::Summary();
+    ASSERT_TRUE(ui.contains("map")) << ui.dump();
+    const std::array<int, 3> f = UIMap::Figure(cells);
+    EXPECT_EQ(ui["map"]["completed"], cells);
+    EXPECT_EQ(ui["map"]["figure"], std::to_string(f[0]) + "." + std::to_string(f[1]) + std::to_string(f[2]));
+    EXPECT_EQ(f[0], static_cast<int>(static_cast<float>(cells) / 5075.0f * 100.0f));
+    EXPECT_GT(map->MaskCount(), 0);
+    EXPECT_LT(map->MaskCount(), cells / 2);
+    for (int y = 0; y < UIMap::Rows; ++y)
+        for (int x = 0; x < UIMap::Columns; ++x)
+            EXPECT_EQ(static_cast<bool>(map->masks[y * UIMap::Columns + x]), Area().map_data[y].completed[x] == 1)
+                << x << "," << y;
+    map->OnClose();
+    Frames(2);
+    EXPECT_FALSE(UIReport::Summary().contains("map"));
+    EXPECT_EQ(map->MaskCount(), 0);
+}
+
+TEST_F(MapTest, HomeWarpIsFreeWithAnEmptyBalanceAndAPaidOneIsRefused) {
+    Area().warp.achieved[static_cast<int>(WT::Home)] = 1;
+    Area().warp.achieved[static_cast<int>(WT::Park)] = 1;
+    d->DelAcorn(d->GetAcorn());
+    ASSERT_EQ(d->GetAcorn(), 0);
+    map->Show();
+    Frames(2);
+    map->OnTouchWarpIcon();
+    EXPECT_TRUE(map->warps[static_cast<int>(WT::Park)]->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(map->warps[static_cast<int>(WT::Sea)]->gameObject()->activeInHierarchy());
+
+    // Park costs a twentieth of the reward size: 2 acorns here.
+    map->OnTouchWarp(static_cast<int>(WT::Park));
+    nlohmann::json ui = UIReport::Summary();
+    EXPECT_EQ(ui["map"]["warp_dialog"]["cost"], 2);
+    EXPECT_EQ(ui["map"]["warp_dialog"]["ok"], false);
+    map->warp_info.Execute();  // a tap that gets through anyway
+    EXPECT_TRUE(map->IsOpen());
+    EXPECT_EQ(d->GetAcorn(), 0);
+    map->warp_info.OnCancel();
+
+    const engine::Vec3 before = Manager::instance->mole->transform()->localPosition();
+    map->OnTouchWarp(static_cast<int>(WT::Home));
+    ui = UIReport::Summary();
+    EXPECT_EQ(ui["map"]["warp_dialog"]["cost"], 0);
+    EXPECT_EQ(ui["map"]["warp_dialog"]["ok"], true);
+    map->warp_info.Execute();
+    Frames(3);
+    EXPECT_FALSE(map->IsOpen());
+    EXPECT_EQ(d->GetAcorn(), 0);
+    const engine::Vec3 after = Manager::instance->mole->transform()->localPosition();
+    EXPECT_NE(before.x, after.x);
+    // Back key in warp mode only ends warp mode.
+    map->Show();
+    map->OnTouchWarpIcon();
+    EXPECT_TRUE(map->OnCloseSelect());
+    EXPECT_TRUE(map->IsOpen());
+    EXPECT_FALSE(map->OnCloseSelect());
+    map->OnClose();
+}
+
+}  // namespace
