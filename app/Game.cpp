@@ -206,15 +206,13 @@ void ResetGameForTests() {
     AnimationManager::Reset();
     Manager::instance = nullptr;
     Manager::startup_log.clear();
-    UI::bonus_attention_calls = 0;
-    UI::last_item_event = Item::Type::None;
-    Common::Message::reserved = false;
-    Common::Message::pages.clear();
-    Common::Message::page = 0;
-    Common::Message::action = nullptr;
-    Common::PromptAcorn::close_action = nullptr;
+    UI::ResetForTests();
+    Common::Message::ResetForTests();
+    Common::Review::instance.reset();
+    Common::PromptAcorn::instance.reset();
+    Common::IrisOut::instance.reset();
     UICloudSave::waiting = false;
-    ErrorMsg::removed_count = 0;
+    ErrorMsg::ResetForTests();
     Bonus::current = nullptr;
     engine::AnimationClip::DropCache();
 }

@@ -254,7 +254,7 @@ void Manager::Pause() {
 }
 
 void Manager::Resume() {
-    if (!instance) return;
+    if (!instance || UI::HoldsPause()) return;
     AnimationManager::Resume();
     instance->running = true;
 }

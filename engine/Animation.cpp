@@ -5,6 +5,7 @@
 
 #include "engine/Components.h"
 #include "engine/Log.h"
+#include "engine/World.h"
 
 namespace engine {
 
@@ -218,7 +219,10 @@ void Animation::FireEvents(AnimationState& st, float from, float to) {
         if (from == 0.0f && from < to && ev.time == 0.0f) crossed = true;
         if (!crossed) continue;
         for (size_t i = 0; self && i < gameObject()->components().size(); ++i)
-            gameObject()->components()[i]->OnClipEvent(ev.function, ev.intParameter);
+        {
+            Component* c = gameObject()->components()[i].get();
+            World::Guarded(c, "clip event", [c, &ev] { c->OnClipEvent(ev.function, ev.intParameter); });
+        }
     }
 }
 

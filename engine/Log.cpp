@@ -13,6 +13,7 @@ struct LogState {
     LogLevel echo_level = LogLevel::Warning;
     int warnings = 0;
     int errors = 0;
+    int exceptions = 0;
     std::vector<std::string> recent;
 };
 LogState& S() {
@@ -24,6 +25,7 @@ const char* LevelName(LogLevel l) {
         case LogLevel::Info: return "info";
         case LogLevel::Warning: return "warning";
         case LogLevel::Error: return "error";
+        case LogLevel::Exception: return "exception";
     }
     return "?";
 }
@@ -86,6 +88,7 @@ void Log::Write(LogLevel level, const std::string& raw_message, const std::strin
     auto& s = S();
     if (level == LogLevel::Warning) ++s.warnings;
     if (level == LogLevel::Error) ++s.errors;
+    if (level == LogLevel::Exception) ++s.exceptions;
     if (level != LogLevel::Info) {
         s.recent.push_back(message);
         if (s.recent.size() > 50) s.recent.erase(s.recent.begin());
@@ -113,6 +116,7 @@ void Log::SetEchoLevel(LogLevel level) { S().echo_level = level; }
 void Log::SetEcho(bool on) { S().echo = on; }
 int Log::WarningCount() { return S().warnings; }
 int Log::ErrorCount() { return S().errors; }
+int Log::ExceptionCount() { return S().exceptions; }
 const std::vector<std::string>& Log::RecentWarnings() { return S().recent; }
 
 LogCapture::LogCapture() {

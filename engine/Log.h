@@ -7,7 +7,8 @@
 
 namespace engine {
 
-enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
+// Exception: a run-time error that reached the engine's frame loop uncaught.
+enum class LogLevel { Info = 0, Warning = 1, Error = 2, Exception = 3 };
 
 struct LogEntry {
     LogLevel level = LogLevel::Info;
@@ -24,6 +25,11 @@ public:
     static void Info(const std::string& message) { Write(LogLevel::Info, message); }
     static void Warning(const std::string& message) { Write(LogLevel::Warning, message); }
     static void Error(const std::string& message) { Write(LogLevel::Error, message); }
+    // An uncaught error of a component call: "`what` (in `where`)" as the entry's
+    // stack, at level Exception.
+    static void Exception(const std::string& message, const std::string& where) {
+        Write(LogLevel::Exception, message, where);
+    }
 
     // Returns an id for RemoveListener.
     static int AddListener(Listener listener);
@@ -36,6 +42,7 @@ public:
     // Counts kept for the run summary.
     static int WarningCount();
     static int ErrorCount();
+    static int ExceptionCount();
     static const std::vector<std::string>& RecentWarnings();  // last 50 warning/error texts
 
     // `text` with every byte that is not part of a well-formed UTF-8 sequence

@@ -59,9 +59,9 @@ void Report(Routine::handle_type h) {
     try {
         std::rethrow_exception(h.promise().error);
     } catch (const std::exception& e) {
-        Log::Error(std::string("routine failed: ") + e.what());
+        Log::Exception(e.what(), "timed routine");
     } catch (...) {
-        Log::Error("routine failed");
+        Log::Exception("unknown error", "timed routine");
     }
     h.promise().error = nullptr;
 }

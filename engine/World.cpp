@@ -344,6 +344,17 @@ int World::liveComponentCount() {
     return n;
 }
 
+void World::Guarded(Component* c, const char* call, const std::function<void()>& fn) {
+    // An error a component lets out is logged as an exception entry; the frame goes on.
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Exception(e.what(), std::string(call) + " of " + c->typeName() + " on " + c->name());
+    } catch (...) {
+        Log::Exception("unknown error", std::string(call) + " of " + c->typeName() + " on " + c->name());
+    }
+}
+
 void World::Frame(float dt) {
     auto& w = W();
     w.in_frame = true;
@@ -359,11 +370,11 @@ void World::Frame(float dt) {
         if (!c->object_->activeInHierarchy()) continue;
         if (!c->started_) {
             c->started_ = true;
-            c->OnStart();
+            Guarded(c, "Start", [c] { c->OnStart(); });
             c = w.registry[i];
             if (!c || c->destroyed_ || !c->enabled_ || !c->object_->activeInHierarchy()) continue;
         }
-        c->OnUpdate();
+        Guarded(c, "Update", [c] { c->OnUpdate(); });
     }
 
     Scheduler::Step();
@@ -376,7 +387,7 @@ void World::Frame(float dt) {
         Component* c = w.registry[i];
         if (!c || c->destroyed_ || !c->enabled_ || !c->started_) continue;
         if (!c->object_->activeInHierarchy()) continue;
-        c->OnLateUpdate();
+        Guarded(c, "LateUpdate", [c] { c->OnLateUpdate(); });
     }
 
     if (w.draw_hook) w.draw_hook();

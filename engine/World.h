@@ -84,6 +84,8 @@ public:
     static void Activated(Object* obj);
     static void Deactivated(Object* obj);
     static int liveComponentCount();
+    // Runs a component call; an error it throws becomes an exception entry of the log.
+    static void Guarded(Component* c, const char* call, const std::function<void()>& fn);
 
 private:
     static void ApplySceneOps();

@@ -43,6 +43,15 @@ inline MoleRun RunMole(const std::string& args, const std::string& dir, const st
     return r;
 }
 
+// Leaves in the data folder a store that holds only the flag of the opening
+// sequence (tests/game_support.cpp).
+bool SeedOpeningSeen(const GameOptions& opt, std::string& error);
+// Pages through and closes every message box that opens, one back key a frame,
+// for at most `frames` frames; true when none is left open.
+bool CloseMessages(int frames = 600);
+// Lets the UI input channel hit nothing.
+void IgnoreUiTaps();
+
 class GameTest : public ::testing::Test {
 protected:
     std::string dir;
@@ -59,11 +68,21 @@ protected:
         ResetGameForTests();
         std::filesystem::remove_all(dir);
     }
+    // False: the store already holds the flag of the opening sequence, so a game
+    // starts without it; true: the very first start, opening included.
+    bool fresh_game = false;
+    // False: the UI input channel hits nothing, so a case that taps the world
+    // anywhere on the screen is not taken by the bottom menu over it.
+    bool ui_taps = true;
     // Boots and runs until the map scene has started and the boot scene is gone.
     void Boot(int frames = 3) {
         std::string err;
+        if (!fresh_game && !std::filesystem::exists(opt.data_dir + "/PlayerPrefs.txt")) {
+            ASSERT_TRUE(SeedOpeningSeen(opt, err)) << err;
+        }
         ASSERT_TRUE(BootGame(opt, err)) << err;
         Frames(frames);
+        if (!ui_taps) IgnoreUiTaps();
     }
     static void Frames(int n, float dt = 1.0f / 70.0f) {
         for (int i = 0; i < n; ++i) engine::World::Frame(dt);

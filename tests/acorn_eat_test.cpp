@@ -27,7 +27,11 @@ TEST_F(AcornTest, WalkingMoleEatsTheAcornOnItsWayAndShowsItsBonus) {
         const engine::Vec2 at{12.0f, -5.0f};
         Acorn* a = Put(at, c.type, Acorn::ground_list);
         engine::Handle<Acorn> h(a);
-        if (c.message_open) Common::Message::Show({"busy"}, {0.0f, 0.0f}, nullptr);
+        if (c.message_open) {
+            // A box up while the mole walks on: its screen mode lifted again.
+            Common::Message::Show({"busy"}, {0.0f, 0.0f}, nullptr);
+            Manager::UnsetUI();
+        }
         ASSERT_TRUE(mole->TargetNode(tunnel.front()->id));
         ASSERT_TRUE(RunUntil([&] { return !h; }, 600));
         EXPECT_TRUE(Acorn::ground_list.empty());
@@ -40,14 +44,13 @@ TEST_F(AcornTest, WalkingMoleEatsTheAcornOnItsWayAndShowsItsBonus) {
         // closing it marks the help as seen.
         Frames(40);
         if (c.message_open) {
-            EXPECT_EQ(Common::Message::pages, std::vector<std::string>{"busy"});
+            EXPECT_EQ(Common::Message::Pages(), std::vector<std::string>{"busy"});
             EXPECT_FALSE(Common::Message::reserved);
             EXPECT_FALSE(data->IsAcheved(Data::Key::HelpAcorn));
         } else {
             ASSERT_TRUE(Common::Message::IsOpen());
-            EXPECT_EQ(Common::Message::pages, TextAsset::GetMsg(TextAsset::Msg::Acorn));
-            while (Common::Message::ForceClose()) {
-            }
+            EXPECT_EQ(Common::Message::Pages(), TextAsset::GetMsg(TextAsset::Msg::Acorn));
+            ASSERT_TRUE(CloseMessages());
             EXPECT_TRUE(data->IsAcheved(Data::Key::HelpAcorn));
         }
         ResetGameForTests();

@@ -35,11 +35,19 @@ protected:
         Frames(1);
     }
     static engine::Object* Dialog(const char* name) { return engine::World::CreateObject(name); }
+    // A game past its opening, so nothing opens by itself.
+    void BootPlayed() {
+        Boot();
+        Manager::instance->data->SetAchieved(Data::Key::Opening);
+        Data::Flush();
+        ResetGameForTests();
+        Boot();
+    }
 };
 }  // namespace
 
 TEST_F(BackKeyTest, ClosesTheFirstOpenThingInOrder) {
-    Boot();
+    BootPlayed();
     UI* ui = UI::instance;
     ASSERT_NE(ui, nullptr);
     // Stack everything up, then peel one per press.
@@ -52,21 +60,19 @@ TEST_F(BackKeyTest, ClosesTheFirstOpenThingInOrder) {
     ui->ui_item->gameObject()->SetActive(true);
     ui->ui_item->description->SetActive(true);
     ui->ui_status->gameObject()->SetActive(true);
-    Common::PromptAcorn::instance = Dialog("prompt");
-    Common::Message::instance = Dialog("message");
-    Common::Message::pages = {"one", "two"};
-    Common::Message::page = 0;
+    Common::PromptAcorn::Create(ui, UI::unit_C.get(), {0, 0}, nullptr, nullptr);
+    Common::Message::Show({"one", "two"}, {0, 0}, nullptr);
     UICloudSave::instance = Dialog("cloud");
     ui->ui_settings->lang_list->SetActive(true);
-    Common::Review::instance = Dialog("review");
+    Common::Review::Show();
 
     std::vector<std::function<bool()>> closed_in_order = {
-        [] { return !Common::Review::instance; },
+        [] { return !Common::Review::Exist(); },
         [&] { return !ui->ui_settings->lang_list->activeSelf(); },
         [] { return !UICloudSave::instance; },
-        [] { return Common::Message::instance && Common::Message::page == 1; },  // one page on
-        [] { return !Common::Message::instance; },
-        [] { return !Common::PromptAcorn::instance; },
+        [] { return Common::Message::PageIndex() == 1; },  // one page on
+        [] { return Common::Message::instance->closing; },  // gone once it has shrunk
+        [] { return !Common::Message::IsOpen() && !Common::PromptAcorn::Exist(); },
         [&] { return !ui->ui_status->IsOpen(); },
         [&] { return !ui->ui_item->description->activeSelf() && ui->ui_item->IsOpen(); },
         [&] { return !ui->ui_item->IsOpen(); },
@@ -80,6 +86,7 @@ TEST_F(BackKeyTest, ClosesTheFirstOpenThingInOrder) {
         Back();
         EXPECT_TRUE(closed_in_order[i]()) << "press " << i + 1;
         EXPECT_FALSE(engine::Application::quitRequested()) << "press " << i + 1;
+        Frames(20);
     }
     // The sleeping screen with no panel over it: the next press quits.
     Back();
@@ -87,13 +94,13 @@ TEST_F(BackKeyTest, ClosesTheFirstOpenThingInOrder) {
 }
 
 TEST_F(BackKeyTest, AHandledKeySkipsTheFrameStepButNotTheLateStep) {
-    Boot();
+    BootPlayed();
     auto* c = engine::World::CreateObject("c")->AddComponent<Counter>();
     Manager::AddUpdate(c);
     Manager::AddLateUpdate(c);
     Frames(2);
     int u = c->updates, l = c->lates;
-    Common::Message::instance = Dialog("message");
+    Common::Message::Show({"one", "two"}, {0, 0}, nullptr);
     Back();
     EXPECT_EQ(c->updates, u);
     EXPECT_EQ(c->lates, l + 1);
@@ -108,7 +115,7 @@ TEST_F(BackKeyTest, AHandledKeySkipsTheFrameStepButNotTheLateStep) {
 }
 
 TEST_F(BackKeyTest, NothingOpenQuitsAfterWritingTheSave) {
-    Boot();
+    BootPlayed();
     std::string file = dir + "/PlayerPrefs.txt";
     std::filesystem::remove(file);
     Manager::instance->data->SetBgmTime(123);
@@ -121,16 +128,16 @@ TEST_F(BackKeyTest, NothingOpenQuitsAfterWritingTheSave) {
 }
 
 TEST_F(BackKeyTest, HeldMenuKeyClosesOnePerFrameThenQuits) {
-    Boot();
-    Common::Message::instance = Dialog("message");
-    Common::Message::pages = {"one"};
-    Common::PromptAcorn::instance = Dialog("prompt");
+    BootPlayed();
+    Common::Message::Show({"one"}, {0, 0}, nullptr);
+    Common::PromptAcorn::Create(UI::instance, UI::unit_C.get(), {0, 0}, nullptr, nullptr);
     engine::Input::SetMenuHeld(true);
+    // The box takes the key while it shrinks; the prompt only after it has gone.
+    for (int i = 0; i < 30 && Common::Message::IsOpen(); ++i) Frames(1);
+    EXPECT_FALSE(Common::Message::IsOpen());
+    EXPECT_TRUE(Common::PromptAcorn::Exist());
     Frames(1);
-    EXPECT_FALSE(Common::Message::instance);
-    EXPECT_TRUE(Common::PromptAcorn::instance);
-    Frames(1);
-    EXPECT_FALSE(Common::PromptAcorn::instance);
+    EXPECT_FALSE(Common::PromptAcorn::Exist());
     EXPECT_FALSE(engine::Application::quitRequested());
     Frames(1);
     EXPECT_TRUE(engine::Application::quitRequested());

@@ -128,7 +128,7 @@ TEST_F(BonusSpawnTest, ActiveBonusCountsDownAndEnds) {
         SCOPED_TRACE(static_cast<int>(c.kind));
         BootNodes(5, true);
         engine::Object* gauge_obj = engine::World::CreateObject("stomach", UI::instance->transform());
-        UI::instance->stomach = gauge_obj->AddComponent<UIStomach>();
+        UI::instance->ui_stomach = gauge_obj->AddComponent<UIStomach>();
         UI::GetStomach()->SetLockIcon();
         data->SetBonus(c.kind, c.time);
         Step();

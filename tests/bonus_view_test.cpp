@@ -194,13 +194,12 @@ TEST_F(BonusViewTest, LevelUpLessonOpensOnTheLandingThatMakesThree) {
         if (open_before) posts_while_open += GameCenterManager::sent_count - posts;
     }
     ASSERT_TRUE(Common::Message::IsOpen());
-    EXPECT_EQ(Common::Message::pages, TextAsset::GetMsg(TextAsset::Msg::Levelup));
-    EXPECT_EQ(Common::Message::page, 0);  // later landings did not open it again
+    EXPECT_EQ(Common::Message::Pages(), TextAsset::GetMsg(TextAsset::Msg::Levelup));
+    EXPECT_EQ(Common::Message::PageIndex(), 0);  // later landings did not open it again
     EXPECT_GT(posts_while_open, 0);
     EXPECT_EQ(data->GetAcorn(), 10);
     EXPECT_TRUE(Data::IsDeter());
-    while (Common::Message::ForceClose()) {
-    }
+    ASSERT_TRUE(CloseMessages());
     EXPECT_FALSE(Data::IsDeter());
 }
 

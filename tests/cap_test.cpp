@@ -4,6 +4,8 @@
 #include <set>
 
 #include "dig_support.h"
+#include "engine/Input.h"
+#include "ui/Common.h"
 
 class CapTest : public DigTest {
 protected:
@@ -11,6 +13,8 @@ protected:
     void BootLane() {
         BootTunnel({{-62.0f, -12.0f}, {-61.0f, -12.0f}, {-60.0f, -12.0f}});
         topo->obstacles.clear();
+        // Past the ability lesson: no button guide waits for a tap in a long dig.
+        data->SetAchieved(Data::Key::GetOpeningAcorn);
     }
     const std::deque<int>& FreeIds() { return data->areas[0].unused; }
     std::map<int, engine::Vec2> Holes() const {
@@ -31,6 +35,8 @@ TEST_F(CapTest, LongDigStaysUnderTheCapEatingItsFarEnd) {
         ASSERT_EQ(mole->mode, Mole::Mode::Exploring) << x;
         for (int f = 0; f < 6000 && mole->mode != Mole::Mode::Free; ++f) {
             const float timer = topo->elapsed_time;
+            // A lesson that opens on the way is read and closed with the back key.
+            if (Common::Message::IsOpen()) engine::Input::QueueBack();
             Frames(1);
             const std::map<int, engine::Vec2> now = Holes();
             for (auto& [id, p] : now)
@@ -239,6 +245,7 @@ TEST_F(CapTest, LongSessionKeepsTheCountOfDugNodesTrue) {
     BootLane();
     int digs = 0, abandoned = 0;
     for (int round = 0; round < 20; ++round) {
+        ASSERT_TRUE(CloseMessages());
         const bool give_up = round % 5 == 2;
         // A round that gives up needs a dig: other spots are tried until one digs.
         for (int tries = 0; tries < (give_up ? 10 : 1) && mole->mode != Mole::Mode::Exploring; ++tries) {
@@ -249,6 +256,7 @@ TEST_F(CapTest, LongSessionKeepsTheCountOfDugNodesTrue) {
         auto idle = [&] { return mole->mode == Mole::Mode::Free && mole->state == Mole::State::Stay; };
         auto mid_segment = [&] { return mole->state == Mole::State::Digging && mole->digging_node; };
         for (int f = 0; f < 3000 && !idle() && !(give_up && mid_segment()); ++f) {
+            if (Common::Message::IsOpen()) engine::Input::QueueBack();
             Frames(1);
             ASSERT_EQ(topo->hole_count, DugObjects(topo)) << "round " << round << " frame " << f;
         }

@@ -75,7 +75,7 @@ TEST_F(DigTest, ObstacleOnTheLineShowsTheBubbleAndDigsAShorterLine) {
     topo->obstacles.emplace_back(obstacle);
     Tap({18.0f, -8.0f});
     ASSERT_TRUE(ErrorMsg::Exist());
-    EXPECT_EQ(ErrorMsg::instance->name, "msg_obstacles");
+    EXPECT_EQ(ErrorMsg::instance->gameObject()->name, "msg_obstacles");
     RunUntil([&] { return mole->mode == Mole::Mode::Free && mole->state == Mole::State::Stay; }, 2000);
     // Nothing is dug into or past the wall: the line was shortened before it.
     for (int id : NewNodes()) {

@@ -8,6 +8,9 @@
 #include "town/Hindrance.h"
 #include "texts/TextAsset.h"
 #include "town/Obstacles.h"
+#include "engine/TextMeasure.h"
+#include "ui/CustomText.h"
+#include "ui/Number.h"
 #include "world/Ground.h"
 
 namespace {
@@ -134,9 +137,10 @@ TEST_F(HindranceTest, PanelOpensOncePerVisitOfTheTriggerCircle) {
     EXPECT_EQ(Hindrance::cond->hindrance.get(), h);
     EXPECT_FALSE(mole->running);
     ASSERT_TRUE(Hindrance::cond->num_0 && Hindrance::cond->num_1 && Hindrance::cond->name);
-    EXPECT_EQ(Hindrance::cond->num_0->text, "12");
-    EXPECT_EQ(Hindrance::cond->num_1->text, "28");
-    EXPECT_EQ(Hindrance::cond->name->text, TextAsset::GetHindranceName(H::ForestRockUpper));
+    EXPECT_EQ(Hindrance::cond->num_0->shown, 12);
+    EXPECT_EQ(Hindrance::cond->num_1->shown, 28);
+    EXPECT_EQ(engine::TextMeasure::PlainText(Hindrance::cond->name->text->text),
+              TextAsset::GetHindranceName(H::ForestRockUpper));
     engine::Object* panel = Hindrance::cond->obj.get();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->localPosition().y, 2.84f);

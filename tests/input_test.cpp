@@ -39,6 +39,10 @@ protected:
         add(e->Drag, "Drag");
         add(e->DragEnd, "DragEnd");
     }
+    void Boot() {
+        ui_taps = true;
+        GameTest::Boot();
+    }
     // The receivers here stand in one plane seen by the main camera, so both
     // channels look through it.
     static engine::Vec2 Screen(engine::Vec2 world) {

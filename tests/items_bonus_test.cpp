@@ -66,13 +66,12 @@ TEST_F(ItemsTest, EndOfWalkOffersOneTutorialByTheFlags) {
         mole->HelpParameterOrBonus();
         EXPECT_EQ(Common::Message::IsOpen(), c.shown != Msg::Max);
         if (c.shown != Msg::Max) {
-            EXPECT_EQ(Common::Message::pages, TextAsset::GetMsg(c.shown));
+            EXPECT_EQ(Common::Message::Pages(), TextAsset::GetMsg(c.shown));
         }
         EXPECT_EQ(Data::IsDeter(), c.deter);
         if (c.shown == Msg::HelpParameter) {
             // Closing it sets the flag.
-            while (Common::Message::ForceClose()) {
-            }
+            ASSERT_TRUE(CloseMessages());
             EXPECT_TRUE(data->IsAcheved(K::HelpParameter));
         }
         ResetGameForTests();

@@ -28,12 +28,12 @@ TEST_F(ItemsTest, DiggingPastAnItemFindsItWithinReach) {
         },
         2000));
     EXPECT_LT(reach, Item::ContactDistance);
-    EXPECT_FALSE(mole->running);
     EXPECT_EQ(topo->GetItem(I::Marble_0), nullptr);
     EXPECT_TRUE(topo->map_items.empty());
     EXPECT_EQ(Item::current, I::None);
-    // Still stored at its place until it is taken.
-    EXPECT_EQ(Record(I::Marble_0).exist, 1);
+    // No item-found screen yet: the free item is taken at once and the mole goes on.
+    EXPECT_TRUE(data->HasItem(I::Marble_0));
+    EXPECT_TRUE(mole->running);
 }
 
 TEST_F(ItemsTest, DigTowardAnItemEndsOnArrivalAndPassesOthersBy) {

@@ -20,6 +20,8 @@ protected:
     Topology* topo = nullptr;
     Data* data = nullptr;
 
+    // World cases tap anywhere on the screen: the bottom menu keeps out of it.
+    MoleTest() { ui_taps = false; }
     void BootMole() {
         Boot();
         ASSERT_NE(Manager::instance, nullptr);

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "dig_support.h"
+#include "engine/Input.h"
+#include "ui/Common.h"
 #include "town/Hindrance.h"
 #include "world/Ground.h"
 #include "world/Indoor.h"
@@ -78,6 +80,8 @@ protected:
     bool WaitOutside(Node::Type kind, int limit = 6000) {
         return RunUntil(
             [&] {
+                // A lesson that opens on the way out is read with the back key.
+                if (Common::Message::IsOpen()) engine::Input::QueueBack();
                 return mole->node && mole->node->type == kind && mole->mode == Mole::Mode::Free &&
                        mole->state == Mole::State::Stay;
             },

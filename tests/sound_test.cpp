@@ -318,7 +318,11 @@ TEST_F(SoundTest, ReplayTimersPlayAfterTheirInterval) {
 TEST(SoundRun, HeadlessRunRotatesTheFieldMusic) {
     ResetGameForTests();
     std::string dir = FreshDir("sound_rotation");
-    MoleRun r = RunMole("--headless --frames 3060 --dt 0.1 --seed 1 --clock 2026-12-26T09:00:00 --lang en --data-dir " + dir,
+    // The opening's four pages are read with the back key; the field runs after it.
+    const std::string script = dir + "/read_opening.txt";
+    std::ofstream(script) << "60 back\n61 back\n62 back\n63 back\n";
+    MoleRun r = RunMole("--headless --frames 3140 --dt 0.1 --seed 1 --clock 2026-12-26T09:00:00 --lang en --data-dir " + dir +
+                            " --script " + script,
                         dir);
     ASSERT_EQ(r.status, 0) << r.err;
     nlohmann::json j = nlohmann::json::parse(r.out);

@@ -84,7 +84,12 @@ TEST_F(HudTest, TheCaptionTakesTheLanguagesSize) {
     EXPECT_FLOAT_EQ(t->default_size, 0.1f);
     UISituation::Set("");
     EXPECT_EQ(t->text->text, "");
-    // Shown only once the opening has been seen.
+    // Shown only once the opening has been seen: a first start has not.
+    ResetGameForTests();
+    std::filesystem::remove(dir + "/PlayerPrefs.txt");
+    fresh_game = true;
+    Boot();
+    data = DataHolder::Get();
     UISituation::instance->SetEnabled(true);
     EXPECT_FALSE(UISituation::instance->gameObject()->activeSelf());
     data->SetAchieved(Data::Key::Opening);

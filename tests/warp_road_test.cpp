@@ -37,8 +37,7 @@ TEST_F(WarpRoad, RoadWarningOnceOnItsNode) {
     mole->AttentionRoad();
     ASSERT_TRUE(Common::Message::IsOpen());
     EXPECT_EQ(mole->state, Mole::State::Stay);
-    while (Common::Message::ForceClose()) {
-    }
+    ASSERT_TRUE(CloseMessages());
     EXPECT_TRUE(data->IsAcheved(Data::Key::AttentionRoad));
     mole->AttentionRoad();
     EXPECT_FALSE(Common::Message::IsOpen());

@@ -35,13 +35,12 @@ TEST_F(WarpWorld, WalkingMarksCellsDistrictsAndWarps) {
     ASSERT_TRUE(mole->TargetNode(tunnel.back()->id));
     ASSERT_TRUE(RunUntil([] { return Common::Message::IsOpen(); }, 3000));
     EXPECT_EQ(mole->node->id, tunnel.back()->id);
-    EXPECT_EQ(Common::Message::pages, TextAsset::GetMsg(TextAsset::Msg::FindWarp));
+    EXPECT_EQ(Common::Message::Pages(), TextAsset::GetMsg(TextAsset::Msg::FindWarp));
     // Found at contact: the marker goes, and Home's marker appears; stored once the message closes.
     EXPECT_FALSE(topo->warps[1]->activeSelf());
     EXPECT_TRUE(topo->warps[0]->activeSelf());
     EXPECT_EQ(data->areas[0].warp.achieved[1], 0);
-    while (Common::Message::ForceClose()) {
-    }
+    ASSERT_TRUE(CloseMessages());
     EXPECT_EQ(data->areas[0].warp.achieved[1], 1);
     EXPECT_EQ(Stored("WARP_0_1"), "1");
     EXPECT_TRUE(data->HasWarp(Town));

@@ -173,22 +173,24 @@ void BonusView::Count() {
         d->AddAcorn(1);
     }
     GameCenterManager::SendScore(d->GetAcorn(), GameCenterManager::BoardId::Daily_Ranking);
+    UI::SetStatusAttention();
 
     // The opening lesson on abilities, once the first acorns are in.
     if (d->IsAcheved(Data::Key::HelpAcorn) && !d->IsAcheved(Data::Key::GetOpeningAcorn) && d->GetAcorn() >= 3 &&
         !Common::Method::ExistMsg() && !Common::IrisOut::Exist()) {
         Data::SetDeter(true);
         if (Manager::instance && Manager::instance->mole) Manager::instance->mole->SetStay(1, 2);
-        // The status-screen guide takes over from here once it exists; until
-        // then closing the message must not leave the store's writes held.
-        Common::Message::Show(TextAsset::GetMsg(TextAsset::Msg::Levelup), {0.0f, -2.5f},
-                              [] { Data::SetDeter(false); });
+        // Closing it starts the status-screen guide. The status screen does not
+        // yet switch the held writes off when it first closes, so they end here.
+        Common::Message::Show(TextAsset::GetMsg(TextAsset::Msg::Levelup), {0.0f, -2.5f}, [] {
+            Data::SetDeter(false);
+            UI::SetGuideStatus();
+        });
     }
 
     UIStomach* gauge = UI::GetStomach();
     const bool ui_mode = Manager::instance && Manager::instance->ui_mode;
-    if (gauge && !gauge->gameObject()->activeSelf() && UIStomach::IsEnabled() && !ui_mode)
-        gauge->gameObject()->SetActive(true);
+    if (gauge && !gauge->gameObject()->activeSelf() && UIStomach::IsEnabled()) UI::SetUIStomachEnabled(!ui_mode);
 }
 
 void BonusView::Finish() {

@@ -10,6 +10,8 @@
 #include "engine/Content.h"
 #include "engine/World.h"
 #include "texts/TextAsset.h"
+#include "ui/CustomText.h"
+#include "ui/Number.h"
 #include "town/Obstacles.h"
 #include "ui/Common.h"
 #include "ui/SoundManager.h"
@@ -177,28 +179,46 @@ Hindrance::Cond::Cond(Hindrance* h, std::function<void()> on_tap) : hindrance(h)
     }
     bg = Utils::GetComponent<engine::SpriteRenderer>(o, "bg");
     const int t = static_cast<int>(h->type);
-    if (auto* label = Utils::GetComponent<engine::TextMesh>(o, "name")) {
-        const std::string& text = TextAsset::GetHindranceName(h->type);
-        label->text = text;
-        const Data* d = DataHolder::Get();
-        label->lineSpacing = d && d->settings.lang == Data::Lang::Ja ? 1.1f : 0.8f;
+    const Data* d = DataHolder::Get();
+    const bool ja = d && d->settings.lang == Data::Lang::Ja;
+    const std::string& text = TextAsset::GetHindranceName(h->type);
+    const int lines = std::min(Utils::GetCharCount('\n', text), static_cast<int>(SizeHeight.size()) - 1);
+    const float height = SizeHeight[static_cast<size_t>(lines)];
+    if (auto* b = bg.get()) b->size = {b->size.x, height};
+    if (auto* col = o->GetComponent<engine::BoxCollider2D>()) col->size = {col->size.x, height};
+    if (auto* label = Utils::GetComponent<CustomText>(o, "name")) {
+        // The name fills the panel above the count row and shrinks to fit it.
+        label->Init();
+        label->valid_scale = true;
+        label->valid_scale_x = NameWidth;
+        label->valid_scale_y = height - 1.6f;
+        label->SetLineSpacing(ja ? 1.1f : 0.8f);
+        label->SetText(text, -1);
+        Utils::SetLocalPositionY(label->transform(), 0.45f);
         name = label;
-        if (auto* b = bg.get()) {
-            const int lines = std::min(Utils::GetCharCount('\n', text), static_cast<int>(SizeHeight.size()) - 1);
-            b->size = {b->size.x, SizeHeight[static_cast<size_t>(lines)]};
-        }
     }
-    if (auto* label = Utils::GetComponent<engine::TextMesh>(o, "desc")) {
-        label->text = TextAsset::GetWord(TextAsset::Word::NeedItem);
+    // The count row sits at the bottom of the panel, whatever its height.
+    const float row = -height * 0.5f + 0.75f;
+    if (auto* label = Utils::GetComponent<CustomText>(o, "desc")) {
+        label->Init();
+        label->valid_scale = true;
+        label->valid_scale_x = DescWidth;
+        label->SetText(TextAsset::GetWord(TextAsset::Word::NeedItem), -1);
+        Utils::SetLocalPositionY(label->transform(), row);
         desc = label;
     }
-    if (auto* label = Utils::GetComponent<engine::TextMesh>(o, "num_0")) {
-        label->text = std::to_string(found_item_count ? found_item_count() : 0);
-        num_0 = label;
+    if (engine::Object* slash = o->Find("slash")) Utils::SetLocalPositionY(slash, row);
+    if (auto* n = Utils::GetComponent<Number>(o, "num_0")) {
+        n->Init();
+        n->Set(found_item_count ? found_item_count() : 0);
+        Utils::SetLocalPositionY(n->transform(), row);
+        num_0 = n;
     }
-    if (auto* label = Utils::GetComponent<engine::TextMesh>(o, "num_1")) {
-        label->text = std::to_string(t >= 0 && t < Count ? NeedItemCountT[static_cast<size_t>(t)] : 0);
-        num_1 = label;
+    if (auto* n = Utils::GetComponent<Number>(o, "num_1")) {
+        n->Init();
+        n->Set(t >= 0 && t < Count ? NeedItemCountT[static_cast<size_t>(t)] : 0);
+        Utils::SetLocalPositionY(n->transform(), row);
+        num_1 = n;
     }
     if (auto* te = o->GetComponent<TouchEvent>()) {
         te->ClickUp.AddListener(std::move(on_tap));
@@ -212,7 +232,7 @@ void Hindrance::Cond::RemoveCond() {
 }
 
 void Hindrance::ShowCond(bool touched_popup) {
-    if (cond || Common::Message::IsOpen() || Common::Message::reserved) return;
+    if (cond || Common::Message::Exist()) return;
     Mole* ml = Mole::instance;
     if (!touched_popup && (within || !ml || !ml->HasPoint())) return;
     engine::Handle<Hindrance> self(this);
@@ -227,6 +247,8 @@ void Hindrance::ShowCond(bool touched_popup) {
         scale_in_ = StartCoroutine(Utils::Scalling(o, 0.0f, 1.0f, 0.02f, 0.1f, nullptr));
     }
     Mole::Pause();
+    UI::SetBottomUIEnabled(false);
+    UI::SetPlusEnabled(false);
     if (ml) ml->running = false;
     SoundManager::PlaySe(SoundManager::SeType::Msg_0);
     within = true;
@@ -237,6 +259,8 @@ void Hindrance::RemoveCond() {
     Mole::Resume();
     if (Data* d = DataHolder::Get()) d->ChkHindrance(type);
     UI::SetMapAttention(type);
+    UI::SetBottomUIEnabled(true);
+    UI::SetPlusEnabled(true);
     if (Mole* ml = Mole::instance) ml->running = true;
     SoundManager::PlaySe(SoundManager::SeType::Click_0);
     StopAllCoroutines();

@@ -25,6 +25,9 @@ class SpriteRenderer;
 class TextMesh;
 }  // namespace engine
 
+class CustomText;
+class Number;
+
 class Hindrance : public Updater {
 public:
     enum class Type : int32_t {
@@ -81,9 +84,13 @@ public:
     class Cond {
     public:
         static constexpr std::array<float, 3> SizeHeight{3.4f, 4.0f, 4.6f};
+        // The labels shrink to these widths, so no language runs past the panel.
+        static constexpr float NameWidth = 5.8f;
+        static constexpr float DescWidth = 3.3f;
         engine::Handle<engine::Object> obj;
         engine::Handle<Hindrance> hindrance;
-        engine::Handle<engine::TextMesh> name, desc, num_0, num_1;
+        engine::Handle<CustomText> name, desc;
+        engine::Handle<Number> num_0, num_1;
         engine::Handle<engine::SpriteRenderer> bg;
         engine::Handle<TouchEvent> touch;
         Cond(Hindrance* h, std::function<void()> on_tap);

@@ -50,5 +50,6 @@ nlohmann::json UIReport::Summary() {
         if (StartsWith(o->name, "b_")) j["buttons"][o->name] = ButtonState(o);
         else if (StartsWith(o->name, "attention_")) j["badges"][o->name] = o->activeInHierarchy();
     });
+    UI::AddSummary(j);
     return j;
 }
