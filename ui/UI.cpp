@@ -102,6 +102,7 @@ UI* UI::Init(Manager* manager) {
     unit_RT = t->Find("R_top");
     unit_LB = t->Find("L_bottom");
     if (ui->ui_acorn) ui->ui_acorn->Init(manager);
+    if (ui->ui_status) ui->ui_status->Init(ui);
     auto bind = [ui](engine::Handle<TouchEvent>& b, void (*fn)(), Data::Key flag) {
         if (!b) return;
         b->ClickUp.AddListener([fn] { fn(); });
@@ -330,7 +331,9 @@ void UI::OnTouchStatus() {
         if (Topology* topo = Topology::Instance()) topo->SetItemPosAll();
         Common::IrisOut::Dispose();
         Enable(ui->b_plus);
-    }, Opener(ui->ui_status));
+    }, [ui] {
+        if (ui->ui_status) ui->ui_status->Show();
+    });
 }
 
 void UI::OnTouchItem() {
