@@ -70,6 +70,7 @@ protected:
     bool WaitInside(Indoor::Area a, int limit = 6000) {
         return RunUntil(
             [&] {
+                if (Common::Message::IsOpen()) engine::Input::QueueBack();
                 auto* in = dynamic_cast<Indoor*>(mole->node.get());
                 return in && in->type == Node::Type::Indoor && in->area == a && mole->mode == Mole::Mode::Free &&
                        mole->state == Mole::State::Stay;

@@ -70,7 +70,8 @@ TEST_F(PopupTest, TapSessionDownAlongAndIntoTheBasementRestores) {
     }
     ASSERT_LT(engine::Vec2::Distance(Pos(), goal), 2.0f);
     // In through the popup shown beside the mole.
-    ASSERT_TRUE(RunUntil([&] { return Shown(door); }, 200));
+    // (A popup tap during a turn is not held for later: wait the turn out.)
+    ASSERT_TRUE(RunUntil([&] { return Shown(door) && mole->rotate == Mole::Rotate::None; }, 200));
     TapPopup(door);
     ASSERT_TRUE(WaitInside(Indoor::Area::Basement));
     EXPECT_EQ(topo->hole_count, DugObjects(topo));

@@ -192,9 +192,13 @@ TEST_F(StoreHostile, EachInputBootsOrRefusesAsSaid) {
 TEST_F(StoreHostile, SecondGameOnOneDataDirectoryRefuses) {
     const std::string dir = base_ + "/shared";
     const std::string save = dir + "/PlayerPrefs.txt";
+    // The first game reads its opening with the back key, so its mole goes
+    // about and writes the save while it runs.
+    const std::string script = base_ + "/read_opening.txt";
+    std::ofstream(script) << "60 back\n61 back\n62 back\n63 back\n";
     const std::string cmd = std::string(MOLE_BINARY) +
                             " --headless --quiet --frames 40000 --dt 0.05 --clock 2026-12-26T09:00:00 --data-dir " +
-                            dir + " 2>" + base_ + "/first.txt";
+                            dir + " --script " + script + " 2>" + base_ + "/first.txt";
     FILE* first = ::popen(cmd.c_str(), "r");
     ASSERT_NE(first, nullptr);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);

@@ -244,6 +244,30 @@ TEST_F(DialogTest, PromptAndReview) {
     EXPECT_FALSE(Manager::instance->ui_mode);
 }
 
+TEST_F(DialogTest, ClosingAMenuAsksForAnAdOnlyWhereItMay) {
+    BootMole();
+    UI* ui = UI::instance;
+    using M = UI::Menu;
+    struct Case {
+        M menu;
+        Data::Key flag;  // set before the closing, None for none
+        bool ad;
+    };
+    const Case cases[] = {
+        {M::Settings, Data::Key::None, false}, {M::Plus, Data::Key::None, false},
+        {M::Item, Data::Key::None, false},     {M::Map, Data::Key::None, false},
+        {M::Status, Data::Key::None, true},    {M::Item, Data::Key::HelpItem, true},
+        {M::Map, Data::Key::GetMap, true},     {M::Clothes, Data::Key::None, true},
+    };
+    for (const Case& c : cases) {
+        if (c.flag != Data::Key::None) data->SetAchieved(c.flag);
+        const int before = UI::interstitial_requests;
+        ui->ClosedMenu(c.menu);
+        EXPECT_EQ(UI::interstitial_requests - before, c.ad ? 1 : 0) << static_cast<int>(c.menu);
+        EXPECT_EQ(GameSummary(0)["ui"]["buttons"]["b_settings"], "shown");
+    }
+}
+
 TEST(DialogScale, MenusScaleByTheScreensShape) {
     EXPECT_FLOAT_EQ(Common::Method::ScaleFor(1080, 1920), 0.9f);
     EXPECT_NEAR(Common::Method::ScaleFor(1080, 2040), 0.944f, 0.001f);

@@ -24,6 +24,7 @@
 #include "ui/UIMap.h"
 #include "ui/UIPurchaseAcorn.h"
 #include "ui/UISettings.h"
+#include "ui/UISituation.h"
 #include "ui/UISleeping.h"
 #include "ui/UIStatus.h"
 #include "ui/UIStomach.h"
@@ -36,11 +37,14 @@ engine::Handle<engine::Object> UI::unit_RT;
 engine::Handle<engine::Object> UI::unit_LB;
 std::function<void()> UI::open_store_page;
 int UI::bonus_attention_calls = 0;
+int UI::interstitial_requests = 0;
+std::function<void()> UI::request_interstitial;
 Item::Type UI::last_item_event = Item::Type::None;
 
 void UI::Fields(engine::FieldVisitor& v) {
     v("ui_acorn", ui_acorn);
     v("ui_stomach", ui_stomach);
+    v("ui_situation", ui_situation);
     v("b_status", b_status);
     v("b_item", b_item);
     v("b_map", b_map);
@@ -81,6 +85,7 @@ void UI::ResetForTests() {
     unit_RT = nullptr;
     unit_LB = nullptr;
     bonus_attention_calls = 0;
+    interstitial_requests = 0;
     last_item_event = Item::Type::None;
 }
 
@@ -102,6 +107,11 @@ UI* UI::Init(Manager* manager) {
     unit_RT = t->Find("R_top");
     unit_LB = t->Find("L_bottom");
     if (ui->ui_acorn) ui->ui_acorn->Init(manager);
+    if (ui->ui_stomach) ui->ui_stomach->Init(manager);
+    if (ui->ui_situation) {
+        ui->ui_situation->Init();
+        ui->ui_situation->SetEnabled(true);
+    }
     if (ui->ui_status) ui->ui_status->Init(ui);
     auto bind = [ui](engine::Handle<TouchEvent>& b, void (*fn)(), Data::Key flag) {
         if (!b) return;
@@ -156,6 +166,7 @@ void UI::OpeningEnd() {
     Common::Method::SetAchieved(Data::Key::Opening);
     SetBottomUIEnabled(true);
     SetButtonActive(b_settings.get(), true);
+    if (ui_situation) ui_situation->SetEnabled(true);
     opening_running = false;
     if (Manager* mg = Manager::instance; mg && mg->mole) mg->mole->SetFinger();
 }
@@ -191,6 +202,7 @@ void UI::SetBottomUIEnabled(bool enabled) {
                     &instance->b_daily_bonus, &instance->b_settings})
         ButtonShown(b->get(), enabled);
     SetUIStomachEnabled(enabled);
+    if (instance->ui_situation) instance->ui_situation->SetEnabled(enabled);
 }
 
 void UI::SetPlusEnabled(bool enabled) {
@@ -198,9 +210,7 @@ void UI::SetPlusEnabled(bool enabled) {
 }
 
 void UI::SetUIStomachEnabled(bool enabled) {
-    if (!instance || !instance->ui_stomach) return;
-    // The gauge shows only once it is in use.
-    instance->ui_stomach->gameObject()->SetActive(enabled && UIStomach::IsEnabled());
+    if (instance && instance->ui_stomach) instance->ui_stomach->SetEnabled(enabled);
 }
 
 void UI::SetAcornUIEnabled(bool enabled) {
@@ -411,7 +421,13 @@ void UI::ClosedMenu(Menu menu) {
         Manager::SetUI();
         return;
     }
-    (void)menu;
+    // First closings show their first-time message instead of an ad.
+    if (menu == Menu::Settings || menu == Menu::Plus || UISleeping::IsActive()) return;
+    if (menu == Menu::Item && data && !data->IsAcheved(Data::Key::HelpItem)) return;
+    if (menu == Menu::Map && data && !data->IsAcheved(Data::Key::GetMap)) return;
+    // The ad service shows one only when its own timer allows.
+    ++interstitial_requests;
+    if (request_interstitial) request_interstitial();
 }
 
 // ---- Item-found sequence ---------------------------------------------------

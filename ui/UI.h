@@ -25,6 +25,7 @@ class UIDailyBonus;
 class UISettings;
 class UISleeping;
 class UIStomach;
+class UISituation;
 
 
 class UI : public engine::Component {
@@ -43,6 +44,7 @@ public:
     Data* data = nullptr;
     engine::Handle<UIAcorn> ui_acorn;
     engine::Handle<UIStomach> ui_stomach;
+    engine::Handle<UISituation> ui_situation;
     engine::Handle<TouchEvent> b_status, b_item, b_map, b_clothes, b_daily_bonus, b_settings, b_plus;
     engine::Handle<engine::Object> attention_status, attention_map, attention_bonus;
     engine::Handle<engine::Camera> camera_ui;
@@ -89,6 +91,9 @@ public:
     static void OnTouchSettings();
     static void OnTouchPlus();
     void ClosedMenu(Menu menu);
+    // Interstitials asked for by closing menus; the ad service sets the hook.
+    static int interstitial_requests;
+    static std::function<void()> request_interstitial;
 
     // The item-found sequence: the mole stops, its body pauses, the screen opens.
     static void ShowItemEvent(Item::Type item_type);
