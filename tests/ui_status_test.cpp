@@ -15,6 +15,7 @@
 #include "ui/Number.h"
 #include "ui/SpriteAsset.h"
 #include "ui/UI.h"
+#include "ui/UIPurchaseAcorn.h"
 #include "ui/UIStatus.h"
 
 namespace {
@@ -132,6 +133,32 @@ TEST_F(StatusTest, FirstClosingShowsItsMessageOnce) {
     s->OnClose();
     Frames(30);
     EXPECT_FALSE(Common::Message::IsOpen());
+}
+
+TEST_F(StatusTest, BuyingAcornsReturnsToTheScreen) {
+    Open(0);
+    // Only the five abilities have a row: other values open nothing.
+    s->OnTouchAbility(T::None);
+    s->OnTouchAbility(T::Max);
+    EXPECT_EQ(s->info.ability, T::None);
+    s->OnTouchAbility(T::Speed);
+    s->info.OnLevelup();
+    ASSERT_TRUE(Common::PromptAcorn::Exist());
+    // Still short after the video screen: the prompt stays.
+    s->info.OnBuyAcorn();
+    EXPECT_FALSE(s->IsOpen());
+    ASSERT_TRUE(UIPurchaseAcorn::IsActive());
+    UIPurchaseAcorn::OnClose();
+    EXPECT_TRUE(s->IsOpen());
+    EXPECT_TRUE(Common::PromptAcorn::Exist());
+    EXPECT_FALSE(s->b_close->GetEnabled());
+    // Enough now: the prompt goes and the screen takes taps again.
+    s->info.OnBuyAcorn();
+    data->AddAcorn(Price(T::Speed, 0));
+    UIPurchaseAcorn::OnClose();
+    EXPECT_TRUE(s->IsOpen());
+    EXPECT_TRUE(s->b_close->GetEnabled());
+    EXPECT_TRUE(s->info.b_levelup->GetEnabled());
 }
 
 TEST(StatusIcon, PositionByDigitsOfThePrice) {
