@@ -376,9 +376,40 @@ void ParticleSystem::OnDestroy() {}
 void ParticleSystem::Play() {
     playing_ = true;
     time_ = 0.0f;
+    rng_ = static_cast<uint32_t>(seed) * 2654435761u + 1u;
+    particles_.clear();
+    Emit();
+}
+
+void ParticleSystem::Emit() {
+    auto next = [this] {
+        rng_ = rng_ * 1664525u + 1013904223u;
+        return static_cast<float>(rng_ >> 8) / static_cast<float>(1u << 24);
+    };
+    const int n = std::clamp(count, 0, 1000);
+    for (int i = 0; i < n; ++i) {
+        float a = (90.0f + (next() - 0.5f) * spread) * 3.14159265f / 180.0f;
+        float v = startSpeed * (0.5f + 0.5f * next());
+        Particle p;
+        p.vel = {std::cos(a) * v, std::sin(a) * v};
+        p.size = startSize * (0.7f + 0.6f * next());
+        p.spin = next() * 2.0f - 1.0f;
+        particles_.push_back(p);
+    }
+}
+
+void ParticleSystem::StepParticles(float dt) {
+    for (Particle& p : particles_) {
+        p.age += dt;
+        p.vel.y -= gravity * dt;
+        p.pos.x += p.vel.x * dt;
+        p.pos.y += p.vel.y * dt;
+    }
+    std::erase_if(particles_, [this](const Particle& p) { return p.age >= startLifetime; });
 }
 
 void ParticleSystem::Stop() {
+    particles_.clear();
     if (!playing_) return;
     playing_ = false;
     auto cbs = onStopped;
@@ -394,6 +425,11 @@ void ParticleSystem::StepAll(float dt) {
         ParticleSystem* p = h.get();
         if (!p || !p->playing_ || !p->isActiveAndEnabled()) continue;
         p->time_ += dt;
+        p->StepParticles(dt);
+        if (p->loop && p->duration > 0.0f && p->time_ >= p->duration) {
+            p->time_ -= p->duration;
+            p->Emit();
+        }
         if (!p->loop && p->time_ >= p->duration) p->Stop();
     }
 }

@@ -144,19 +144,46 @@ private:
     bool loaded_ = false;
 };
 
-// Particle effects: play, stop, loop, is playing, stopped callback.
+// Particle effects: play, stop, loop, is playing, stopped callback. A play
+// (and each loop round) emits a burst of `count` particles from the object's
+// origin, spread over `spread` degrees around straight up, that fall with
+// `gravity` and live `startLifetime` seconds; a ParticleSystemRenderer on the same
+// object draws them. The spread comes from the system's own `seed`, so the
+// game's random sequence is untouched.
 class ParticleSystem : public Component {
 public:
+    struct Particle {
+        Vec2 pos{};
+        Vec2 vel{};
+        float age = 0.0f;
+        float size = 0.1f;
+        float spin = 0.0f;  // turns a second, for the look only
+    };
     float duration = 1.0f;
     bool loop = false;
     bool playOnAwake = false;
+    int count = 0;
+    float startLifetime = 1.0f;
+    float startSpeed = 3.0f;
+    float spread = 90.0f;
+    float gravity = 5.0f;
+    float startSize = 0.15f;
+    int seed = 1;
     std::vector<std::function<void()>> onStopped;
 
     void Fields(FieldVisitor& v) override {
         v("duration", duration);
         v("loop", loop);
         v("playOnAwake", playOnAwake);
+        v("count", count);
+        v("startLifetime", startLifetime);
+        v("startSpeed", startSpeed);
+        v("spread", spread);
+        v("gravity", gravity);
+        v("startSize", startSize);
+        v("seed", seed);
     }
+    const std::vector<Particle>& particles() const { return particles_; }
     void OnAwake() override;
     void OnDestroy() override;
     void Play();
@@ -169,6 +196,10 @@ public:
 private:
     bool playing_ = false;
     float time_ = 0.0f;
+    uint32_t rng_ = 0;
+    std::vector<Particle> particles_;
+    void Emit();
+    void StepParticles(float dt);
 };
 
 }  // namespace engine

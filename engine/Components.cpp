@@ -78,6 +78,7 @@ Vec3 Camera::ScreenToWorldPoint(Vec2 screen) const {
 
 using engine::BoxCollider2D;
 MOLE_COMPONENT(SpriteRenderer);
+MOLE_COMPONENT(ParticleSystemRenderer);
 MOLE_COMPONENT(SpriteMask);
 MOLE_COMPONENT(TextMesh);
 MOLE_COMPONENT(Camera);

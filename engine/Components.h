@@ -42,6 +42,19 @@ struct Material {
 
 enum class MaskInteraction { None = 0, VisibleInsideMask = 1, VisibleOutsideMask = 2 };
 
+// Draws the live particles of the particle system on the same object, each a
+// square of the sprite's shape and colour in the object's local units.
+class ParticleSystemRenderer : public Renderer {
+public:
+    std::string sprite;  // placeholder sprite of every particle
+    Color color{1, 1, 1, 1};
+    void Fields(FieldVisitor& v) override {
+        Renderer::Fields(v);
+        v("sprite", sprite);
+        v("color", color);
+    }
+};
+
 class SpriteRenderer : public Renderer {
 public:
     std::string sprite;  // name of a placeholder sprite in content/sprites.json

@@ -1,5 +1,7 @@
 #include "engine/Render.h"
 
+#include "engine/Animation.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -249,6 +251,26 @@ void BuildDrawList(DrawList& out, int cullingMask) {
                 it.color = Mul(def->color, s->color);
                 it.mask = s->maskInteraction;
                 if (it.mask != MaskInteraction::None) out.anyMasked = true;
+            } else if (auto* pr = dynamic_cast<ParticleSystemRenderer*>(r)) {
+                // One sprite item per live particle, in the object's local units.
+                const SpriteDef* def = Sprites::Find(pr->sprite);
+                auto* ps = o->GetComponent<ParticleSystem>();
+                if (!def || !ps) continue;
+                it.kind = DrawItem::Kind::Sprite;
+                it.def = def;
+                it.color = Mul(def->color, pr->color);
+                it.world = o->WorldMatrix();
+                for (const ParticleSystem::Particle& p : ps->particles()) {
+                    DrawItem pi = it;
+                    pi.preorder = pre++;
+                    float h = p.size * 0.5f;
+                    pi.x0 = p.pos.x - h;
+                    pi.x1 = p.pos.x + h;
+                    pi.y0 = p.pos.y - h;
+                    pi.y1 = p.pos.y + h;
+                    out.items.push_back(pi);
+                }
+                continue;
             } else if (auto* t = dynamic_cast<TextMesh*>(r)) {
                 if (t->text.empty()) continue;
                 it.kind = DrawItem::Kind::Text;

@@ -39,6 +39,7 @@ protected:
     void BootPlayed() {
         Boot();
         Manager::instance->data->SetAchieved(Data::Key::Opening);
+        Manager::instance->data->SetAchieved(Data::Key::GetOpeningAcorn);  // no lesson after the status screen
         Data::Flush();
         ResetGameForTests();
         Boot();

@@ -200,7 +200,9 @@ TEST_F(BonusViewTest, LevelUpLessonOpensOnTheLandingThatMakesThree) {
     EXPECT_EQ(data->GetAcorn(), 10);
     EXPECT_TRUE(Data::IsDeter());
     ASSERT_TRUE(CloseMessages());
-    EXPECT_FALSE(Data::IsDeter());
+    // The status guide follows; writes stay held until the status screen first closes.
+    EXPECT_TRUE(Common::IrisOut::Exist());
+    EXPECT_TRUE(Data::IsDeter());
 }
 
 TEST_F(BonusViewTest, CounterRollsWithinTheBalanceLimits) {

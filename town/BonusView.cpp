@@ -180,12 +180,10 @@ void BonusView::Count() {
         !Common::Method::ExistMsg() && !Common::IrisOut::Exist()) {
         Data::SetDeter(true);
         if (Manager::instance && Manager::instance->mole) Manager::instance->mole->SetStay(1, 2);
-        // Closing it starts the status-screen guide. The status screen does not
-        // yet switch the held writes off when it first closes, so they end here.
-        Common::Message::Show(TextAsset::GetMsg(TextAsset::Msg::Levelup), {0.0f, -2.5f}, [] {
-            Data::SetDeter(false);
-            UI::SetGuideStatus();
-        });
+        // Closing it starts the status-screen guide; the held writes end when
+        // the status screen first closes.
+        Common::Message::Show(TextAsset::GetMsg(TextAsset::Msg::Levelup), {0.0f, -2.5f},
+                              [] { UI::SetGuideStatus(); });
     }
 
     UIStomach* gauge = UI::GetStomach();

@@ -113,6 +113,7 @@ UI* UI::Init(Manager* manager) {
         ui->ui_situation->Init();
         ui->ui_situation->SetEnabled(true);
     }
+    if (ui->ui_status) ui->ui_status->Init(ui);
     auto bind = [ui](engine::Handle<TouchEvent>& b, void (*fn)(), Data::Key flag) {
         if (!b) return;
         b->ClickUp.AddListener([fn] { fn(); });
@@ -344,7 +345,9 @@ void UI::OnTouchStatus() {
         if (Topology* topo = Topology::Instance()) topo->SetItemPosAll();
         Common::IrisOut::Dispose();
         Enable(ui->b_plus);
-    }, Opener(ui->ui_status));
+    }, [ui] {
+        if (ui->ui_status) ui->ui_status->Show();
+    });
 }
 
 void UI::OnTouchItem() {
