@@ -22,6 +22,7 @@
 #include "world/Mole.h"
 #include "world/Acorn.h"
 #include "world/Topology.h"
+#include "ui/UIReport.h"
 #include "ui/SoundManager.h"
 #include "town/TownLife.h"
 
@@ -152,6 +153,7 @@ nlohmann::json GameSummary(int64_t frames) {
     j["warnings"] = engine::Log::WarningCount();
     j["errors"] = engine::Log::ErrorCount();
     j["recent_warnings"] = engine::Log::RecentWarnings();
+    j["ui"] = UIReport::Summary();
     j["sound"] = SoundManager::Summary();
     j["town"] = TownLife::Summary();
     return j;

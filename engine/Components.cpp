@@ -21,6 +21,14 @@ const char* SortingLayerName(int id) {
     return kLayerNames[id];
 }
 
+bool SpriteMask::Cuts(int layer, int order) const {
+    if (!isCustomRangeActive) return true;
+    const long long v = static_cast<long long>(layer) * 65536 + order;
+    const long long back = static_cast<long long>(SortingLayerId(backSortingLayer)) * 65536 + backSortingOrder;
+    const long long front = static_cast<long long>(SortingLayerId(frontSortingLayer)) * 65536 + frontSortingOrder;
+    return back < v && v <= front;
+}
+
 Camera* Camera::main() {
     Camera* best = nullptr;
     auto consider = [&](Scene* s) {

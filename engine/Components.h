@@ -69,15 +69,31 @@ private:
     std::shared_ptr<Material> material_;
 };
 
+// A mask cuts the renderers that ask for it (their mask interaction). With a
+// custom range it cuts only those whose sorting lies above its back end and up
+// to its front end (layer, then order), so a dialog's mask leaves the world
+// beneath it alone.
 class SpriteMask : public Renderer {
 public:
     std::string sprite;
     Vec2 size{0, 0};
+    bool isCustomRangeActive = false;
+    std::string frontSortingLayer = "Exception";
+    int frontSortingOrder = 32767;
+    std::string backSortingLayer = "GroundBack";
+    int backSortingOrder = -32768;
     void Fields(FieldVisitor& v) override {
         Renderer::Fields(v);
         v("sprite", sprite);
         v("size", size);
+        v("isCustomRangeActive", isCustomRangeActive);
+        v("frontSortingLayer", frontSortingLayer);
+        v("frontSortingOrder", frontSortingOrder);
+        v("backSortingLayer", backSortingLayer);
+        v("backSortingOrder", backSortingOrder);
     }
+    // Whether the mask cuts a renderer drawn at sorting layer id `layer` and `order`.
+    bool Cuts(int layer, int order) const;
 };
 
 enum class TextAnchor { UpperLeft = 0, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
@@ -95,8 +111,12 @@ public:
     Color color{};
     int fontStyle = 0;
     bool richText = true;
+    MaskInteraction maskInteraction = MaskInteraction::None;  // cut by masks as sprites are
+    std::string material;
     void Fields(FieldVisitor& v) override {
         Renderer::Fields(v);
+        v("maskInteraction", maskInteraction);
+        v("material", material);
         v("text", text);
         v("font", font);
         v("characterSize", characterSize);

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/Content.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 
@@ -208,6 +209,7 @@ void Sprites::Reset() {
 void BuildDrawList(DrawList& out, int cullingMask) {
     out.items.clear();
     out.masks.clear();
+    out.maskSets.clear();
     out.anyMasked = false;
     int pre = 0;
     std::vector<Renderer*> rs;
@@ -252,6 +254,8 @@ void BuildDrawList(DrawList& out, int cullingMask) {
                 it.kind = DrawItem::Kind::Text;
                 it.text = t;
                 it.color = t->color;
+                it.mask = t->maskInteraction;
+                if (it.mask != MaskInteraction::None) out.anyMasked = true;
             } else {
                 continue;
             }
@@ -266,6 +270,18 @@ void BuildDrawList(DrawList& out, int cullingMask) {
         if (a.order != b.order) return a.order < b.order;
         return a.preorder < b.preorder;
     });
+    if (!out.anyMasked) return;
+    std::map<std::vector<int>, int> sets;
+    std::vector<int> cut;
+    for (DrawItem& it : out.items) {
+        if (it.mask == MaskInteraction::None) continue;
+        cut.clear();
+        for (size_t m = 0; m < out.masks.size(); ++m)
+            if (out.masks[m].mask->Cuts(it.layer, it.order)) cut.push_back(static_cast<int>(m));
+        auto [at, fresh] = sets.try_emplace(cut, static_cast<int>(out.maskSets.size()));
+        if (fresh) out.maskSets.push_back(cut);
+        it.maskSet = at->second;
+    }
 }
 
 std::vector<Camera*> DrawingCameras() {
@@ -279,6 +295,79 @@ std::vector<Camera*> DrawingCameras() {
         }
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     return cams;
+}
+
+Camera* CameraDrawing(const Object* obj) {
+    if (!obj || obj->layer < 0 || obj->layer > 31) return nullptr;
+    const unsigned bit = 1u << static_cast<unsigned>(obj->layer);
+    Camera* found = nullptr;
+    for (Camera* c : DrawingCameras())
+        if (static_cast<unsigned>(c->cullingMask) & bit) found = c;
+    return found;
+}
+
+Object* FindObjectByPath(const std::string& path) {
+    if (path.empty()) return nullptr;
+    const size_t slash = path.find('/');
+    const std::string root_name = path.substr(0, slash);
+    for (Scene* s : WalkScenes()) {
+        Object* root = s->FindRoot(root_name, true);
+        if (!root) root = s->FindRoot(root_name, false);
+        if (!root) continue;
+        if (slash == std::string::npos) return root;
+        if (Object* o = root->Find(path.substr(slash + 1))) return o;
+    }
+    return nullptr;
+}
+
+bool ObjectScreenPoint(const std::string& path, Vec2& screen, std::string& why) {
+    Object* o = FindObjectByPath(path);
+    if (!o) {
+        why = "no object at '" + path + "'";
+        return false;
+    }
+    if (!o->activeInHierarchy() || o->destroyPending()) {
+        why = "'" + path + "' is hidden";
+        return false;
+    }
+    Camera* cam = CameraDrawing(o);
+    if (!cam) {
+        why = "no camera draws '" + path + "'";
+        return false;
+    }
+    Vec3 centre = o->position();
+    std::vector<Collider2D*> cols;
+    o->GetComponents<Collider2D>(cols);
+    const Collider2D* col = nullptr;
+    for (Collider2D* c : cols)
+        if (c->usable()) {
+            col = c;
+            break;
+        }
+    if (col) {
+        std::vector<Vec2> corners;
+        float radius = 0;
+        col->WorldShape(corners, radius);
+        if (!corners.empty()) {
+            Vec2 sum{0, 0};
+            for (Vec2 c : corners) sum = sum + c;
+            sum = sum / static_cast<float>(corners.size());
+            centre = {sum.x, sum.y, centre.z};
+        }
+    } else if (auto* sr = o->GetComponent<SpriteRenderer>()) {
+        if (const SpriteDef* def = Sprites::Find(sr->sprite)) {
+            const Vec2 size = (sr->size.x > 0 || sr->size.y > 0) ? sr->size : def->size;
+            const Vec3 local{(0.5f - def->pivot.x) * size.x, (0.5f - def->pivot.y) * size.y, 0};
+            centre = o->TransformPoint(local);
+        }
+    }
+    screen = cam->WorldToScreenPoint(centre);
+    const float w = static_cast<float>(Input::screenWidth()), h = static_cast<float>(Input::screenHeight());
+    if (!(screen.x >= 0 && screen.x <= w && screen.y >= 0 && screen.y <= h)) {
+        why = "'" + path + "' is off the screen";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace engine

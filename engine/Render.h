@@ -62,6 +62,7 @@ struct DrawItem {
     bool flipX = false, flipY = false;
     Color color{};
     MaskInteraction mask = MaskInteraction::None;
+    int maskSet = -1;  // the masks that cut it: an index into DrawList::maskSets
 };
 
 struct MaskItem {
@@ -75,6 +76,8 @@ struct DrawList {
     std::vector<DrawItem> items;  // back to front
     std::vector<MaskItem> masks;  // active sprite masks (they draw nothing themselves)
     bool anyMasked = false;       // some item interacts with masks
+    // Distinct sets of masks (indexes into `masks`) that cut the masked items.
+    std::vector<std::vector<int>> maskSets;
 };
 
 // Gathers the renderers of objects whose render layer is in `cullingMask`,
@@ -85,5 +88,17 @@ void BuildDrawList(DrawList& out, int cullingMask = -1);
 // Cameras that draw, back to front: enabled cameras of active objects by depth
 // (ties in walk order).
 std::vector<Camera*> DrawingCameras();
+
+// The camera that draws `obj`: the one on top of those whose culling mask
+// holds its layer; null when none does.
+Camera* CameraDrawing(const Object* obj);
+// The object at a scene path ("Root/child/grandchild": a root of the loaded or
+// kept scenes, then a child path), inactive ones included; null when none.
+Object* FindObjectByPath(const std::string& path);
+// The screen point of the centre of the object at `path` (its collider's
+// centre, else its sprite's, else its position) through the camera that draws
+// it. False with the reason when the path names no object, the object is
+// hidden, no camera draws it, or its centre lies off the screen.
+bool ObjectScreenPoint(const std::string& path, Vec2& screen, std::string& why);
 
 }  // namespace engine

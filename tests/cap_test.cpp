@@ -239,10 +239,13 @@ TEST_F(CapTest, LongSessionKeepsTheCountOfDugNodesTrue) {
     BootLane();
     int digs = 0, abandoned = 0;
     for (int round = 0; round < 20; ++round) {
-        const engine::Vec2 spot{static_cast<float>(Utils::Random(-60, 90)), static_cast<float>(Utils::Random(-20, -4))};
-        topo->DoTouchUnderground(spot);
-        digs += mole->mode == Mole::Mode::Exploring;
         const bool give_up = round % 5 == 2;
+        // A round that gives up needs a dig: other spots are tried until one digs.
+        for (int tries = 0; tries < (give_up ? 10 : 1) && mole->mode != Mole::Mode::Exploring; ++tries) {
+            const engine::Vec2 spot{static_cast<float>(Utils::Random(-60, 90)), static_cast<float>(Utils::Random(-20, -4))};
+            topo->DoTouchUnderground(spot);
+        }
+        digs += mole->mode == Mole::Mode::Exploring;
         auto idle = [&] { return mole->mode == Mole::Mode::Free && mole->state == Mole::State::Stay; };
         auto mid_segment = [&] { return mole->state == Mole::State::Digging && mole->digging_node; };
         for (int f = 0; f < 3000 && !idle() && !(give_up && mid_segment()); ++f) {

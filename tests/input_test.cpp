@@ -39,7 +39,10 @@ protected:
         add(e->Drag, "Drag");
         add(e->DragEnd, "DragEnd");
     }
+    // The receivers here stand in one plane seen by the main camera, so both
+    // channels look through it.
     static engine::Vec2 Screen(engine::Vec2 world) {
+        if (Manager::instance && Manager::instance->touch_ui) Manager::instance->touch_ui->SetTargetCamera(engine::Camera::main());
         return engine::Camera::main()->WorldToScreenPoint({world.x, world.y, 0});
     }
     // One frame with the pointer pressed, moved or released at a world point.

@@ -1,6 +1,7 @@
 // The body rig: mirroring, turns with their clothes frames, part limits,
 // the hunger bubble, markers and sounds.
 #include "mole_fixture.h"
+#include "ui/SpriteAsset.h"
 
 #include "town/Item.h"
 #include "ui/Sound.h"
@@ -63,13 +64,14 @@ TEST_F(MoleTest, WalkingBackwardStartsAHorizontalTurnThatSwapsClothesAndMirrors)
 }
 
 TEST_F(MoleTest, ClothesFallBackAlongRotationFrames) {
-    const int band = static_cast<int>(Item::Type::BellyBand_0);
-    const int cap = static_cast<int>(Item::Type::Cap_0);
-    EXPECT_EQ(Mole::ClothesSprite("body", band, -1), "clothes_body_0");
-    EXPECT_EQ(Mole::ClothesSprite("body", band, 1), "clothes_body_0_r1");
-    EXPECT_EQ(Mole::ClothesSprite("head", cap, 1), "clothes_head_0_r0");  // frame 1 missing
-    EXPECT_EQ(Mole::ClothesSprite("head", cap, 2), "clothes_head_0");
-    EXPECT_EQ(Mole::ClothesSprite("head", -1, -1), "");
+    BootMole();
+    const auto band = Item::Type::BellyBand_0;
+    const auto cap = Item::Type::Cap_0;
+    EXPECT_EQ(SpriteAsset::GetBody(band, -1), "clothes_body_0");
+    EXPECT_EQ(SpriteAsset::GetBody(band, 1), "clothes_body_0_r1");
+    EXPECT_EQ(SpriteAsset::GetHead(cap, 1), "clothes_head_0_r0");  // frame 1 missing
+    EXPECT_EQ(SpriteAsset::GetHead(cap, 2), "clothes_head_0");
+    EXPECT_EQ(SpriteAsset::GetHead(Item::Type::None, -1), "");
 }
 
 TEST_F(MoleTest, HungerBubbleShowsWhileDiggingAtFiveNotSix) {

@@ -6,6 +6,7 @@
 #include "engine/Content.h"
 #include "engine/Time.h"
 #include "ui/UI.h"
+#include "ui/SpriteAsset.h"
 #include "ui/UIStomach.h"
 #include "world/Mole.h"
 #include "world/Topology.h"
@@ -29,7 +30,7 @@ void Bonus::Init() {
 void Bonus::Init(Type t) {
     type = t;
     if (!image) image = Utils::GetComponent<engine::SpriteRenderer>(transform(), "image");
-    if (image) image->sprite = SpriteName(t);
+    if (image) image->sprite = SpriteAsset::GetBonus(t);
     node = -1;
     gameObject()->SetActive(true);
 }
@@ -70,20 +71,9 @@ void Bonus::Update(Topology* t) {
         data->SetBonus(kind, st.bonus_time - dt);
         if (st.bonus_time <= 0.0f) {
             if (kind == Type::Larva)
-                if (UIStomach* gauge = UI::GetStomach()) gauge->lock_icon = false;
+                if (UIStomach* gauge = UI::GetStomach()) gauge->SetIcon();
             data->SetBonus(Type::None, 0.0f);
         }
-    }
-}
-
-const char* Bonus::SpriteName(Type t) {
-    switch (t) {
-        case Type::Acorn:
-        case Type::EffectAcorn: return "acorn_normal";
-        case Type::SilverAcorn: return "acorn_silver";
-        case Type::GoldAcorn: return "acorn_gold";
-        case Type::RainbowAcorn: return "acorn_rainbow";
-        default: return "bonus";
     }
 }
 

@@ -53,6 +53,4 @@ public:
     // Per field frame: puts a bonus out now and then and counts the active one down.
     static void Update(Topology* t);
 
-    // The picture of a bonus or prize kind.
-    static const char* SpriteName(Type t);
 };

@@ -13,6 +13,7 @@
 #include "ui/Common.h"
 #include "ui/SoundManager.h"
 #include "ui/UI.h"
+#include "ui/SpriteAsset.h"
 #include "ui/UIAcorn.h"
 #include "ui/UIAcornObject.h"
 #include "ui/UIStomach.h"
@@ -64,7 +65,7 @@ int BonusView::AcornsOf(Bonus::Type type) {
 
 void BonusView::Init(Bonus::Type t) {
     type = t;
-    if (image) image->sprite = Bonus::SpriteName(t);
+    if (image) image->sprite = SpriteAsset::GetBonus(t);
     acorn_count = AcornsOf(t);
     if (acorn_count > 0) {
         pool = Pool();

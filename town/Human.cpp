@@ -11,8 +11,8 @@
 #include "engine/Audio.h"
 #include "engine/Content.h"
 #include "engine/Input.h"
+#include "ui/SpriteAsset.h"
 #include "town/HumanPattern.h"
-#include "town/HumanSprites.h"
 
 using Parts = Human::Parts;
 
@@ -162,6 +162,30 @@ void Human::Init(Data* d) {
 
 // ---- The look ---------------------------------------------------------------------------------
 
+namespace {
+// The sprite of one part for a look value of its layer group.
+std::string PartSprite(bool kids, Human::Parts part, int value) {
+    using P = Human::Parts;
+    switch (part) {
+#define MOLE_PART(p, G) \
+    case P::p: return kids ? SpriteAsset::GetKids##G(value) : SpriteAsset::GetHuman##G(value);
+        MOLE_PART(Hair, Hair) MOLE_PART(Head, Head) MOLE_PART(Neck, Neck) MOLE_PART(HandL, HandL)
+        MOLE_PART(HandR, HandR) MOLE_PART(Body, Body) MOLE_PART(BodyColor, BodyColor)
+        MOLE_PART(BodyShadow, BodyShadow) MOLE_PART(ArmL, ArmL) MOLE_PART(ArmLColor, ArmLColor)
+        MOLE_PART(ArmLShadow, ArmLShadow) MOLE_PART(ArmR, ArmR) MOLE_PART(ArmRColor, ArmRColor)
+        MOLE_PART(ArmRShadow, ArmRShadow) MOLE_PART(Hip, Hip) MOLE_PART(HipColor, HipColor)
+        MOLE_PART(HipShadowL, HipShadowL) MOLE_PART(HipShadowR, HipShadowR) MOLE_PART(ThingsL, ThingsL)
+        MOLE_PART(ThingsLColor, ThingsLColor) MOLE_PART(ThingsLShadow, ThingsLShadow) MOLE_PART(ThingsR, ThingsR)
+        MOLE_PART(ThingsRColor, ThingsRColor) MOLE_PART(ThingsRShadow, ThingsRShadow) MOLE_PART(LegsL, LegsL)
+        MOLE_PART(LegsLColor, LegsLColor) MOLE_PART(LegsLShadow, LegsLShadow) MOLE_PART(LegsR, LegsR)
+        MOLE_PART(LegsRColor, LegsRColor) MOLE_PART(LegsRShadow, LegsRShadow) MOLE_PART(FootL, Shoes)
+        MOLE_PART(FootR, Shoes)
+#undef MOLE_PART
+        default: return {};
+    }
+}
+}  // namespace
+
 void Human::SetParts(Parts part, const std::string& sprite) {
     const auto i = static_cast<size_t>(part);
     if (i >= parts.size()) return;
@@ -176,23 +200,23 @@ void Human::SetPartsColor(Parts part, engine::Color colour) {
 
 void Human::SetKidsSkin(Skin skin) {
     for (Parts p : {Parts::Head, Parts::Neck, Parts::HandL, Parts::HandR})
-        SetParts(p, HumanSprites::GetSkinPart(true, p, skin));
+        SetParts(p, PartSprite(true, p, static_cast<int>(skin)));
 }
 
 void Human::SetHumanSkin(Skin skin) {
     for (Parts p : {Parts::Head, Parts::Neck, Parts::HandL, Parts::HandR})
-        SetParts(p, HumanSprites::GetSkinPart(false, p, skin));
+        SetParts(p, PartSprite(false, p, static_cast<int>(skin)));
 }
 
 void Human::SetTop(bool kids, int body, int colour) {
-    for (Parts p : kTopParts) SetParts(p, HumanSprites::GetTopPart(kids, p, body));
+    for (Parts p : kTopParts) SetParts(p, PartSprite(kids, p, body));
     const auto c = static_cast<size_t>(colour);
     for (Parts p : {Parts::BodyColor, Parts::ArmLColor, Parts::ArmRColor}) SetPartsColor(p, BodyColors()[c]);
     for (Parts p : {Parts::BodyShadow, Parts::ArmLShadow, Parts::ArmRShadow}) SetPartsColor(p, BodyShadow()[c]);
 }
 
 void Human::SetBottoms(bool kids, int bottoms, int colour) {
-    for (Parts p : kBottomsParts) SetParts(p, HumanSprites::GetBottomsPart(kids, p, bottoms));
+    for (Parts p : kBottomsParts) SetParts(p, PartSprite(kids, p, bottoms));
     const auto c = static_cast<size_t>(colour);
     for (Parts p : {Parts::HipColor, Parts::ThingsLColor, Parts::ThingsRColor, Parts::LegsLColor, Parts::LegsRColor})
         SetPartsColor(p, BottomsColors()[c]);
@@ -210,7 +234,7 @@ void Human::SetVisual() {
     const size_t gi = static_cast<size_t>(g);
     if (type == Type::Kids) {
         look.hair = Utils::Random(0, static_cast<int>(KidsHair::Max));
-        SetParts(Parts::Hair, HumanSprites::GetKidsHair(static_cast<KidsHair>(look.hair)));
+        SetParts(Parts::Hair, SpriteAsset::GetKidsHair(look.hair));
         const Skin skin = PickOf(SkinT);
         look.skin = static_cast<int>(skin);
         SetKidsSkin(skin);
@@ -221,13 +245,13 @@ void Human::SetVisual() {
         look.bottoms_color = Utils::Random(0, static_cast<int>(BottomsColor::Max));
         SetBottoms(true, look.bottoms, look.bottoms_color);
         look.shoes = static_cast<int>(KidsShoes::Sneakers);
-        SetParts(Parts::FootL, HumanSprites::GetShoes(true, look.shoes));
-        SetParts(Parts::FootR, HumanSprites::GetShoes(true, look.shoes));
+        SetParts(Parts::FootL, SpriteAsset::GetKidsShoes(look.shoes));
+        SetParts(Parts::FootR, SpriteAsset::GetKidsShoes(look.shoes));
         return;
     }
     const Hair hair = PickOf(HairT[gi]);
     look.hair = static_cast<int>(hair);
-    SetParts(Parts::Hair, HumanSprites::GetHumanHair(hair));
+    SetParts(Parts::Hair, SpriteAsset::GetHumanHair(hair));
     const Skin skin = PickOf(SkinT);
     look.skin = static_cast<int>(skin);
     SetHumanSkin(skin);
@@ -238,8 +262,8 @@ void Human::SetVisual() {
     look.bottoms_color = Utils::Random(0, static_cast<int>(BottomsColor::Max));
     SetBottoms(false, look.bottoms, look.bottoms_color);
     look.shoes = static_cast<int>(PickOf(ShoesT[gi]));
-    SetParts(Parts::FootL, HumanSprites::GetShoes(false, look.shoes));
-    SetParts(Parts::FootR, HumanSprites::GetShoes(false, look.shoes));
+    SetParts(Parts::FootL, SpriteAsset::GetHumanShoes(look.shoes));
+    SetParts(Parts::FootR, SpriteAsset::GetHumanShoes(look.shoes));
 }
 
 // ---- Showing ----------------------------------------------------------------------------------

@@ -1,12 +1,11 @@
 #include "ui/UIAcorn.h"
 
-#include <string>
-
 #include "core/Data.h"
 #include "core/DataHolder.h"
 #include "core/Manager.h"
 #include "core/Utils.h"
 #include "engine/Content.h"
+#include "ui/FixUI.h"
 
 UIAcorn* UIAcorn::instance = nullptr;
 
@@ -23,10 +22,12 @@ void UIAcorn::Init(Manager*) {
     icon = Utils::GetComponent<engine::SpriteRenderer>(transform(), "icon");
     rope[0] = transform()->Find("rope_L");
     rope[1] = transform()->Find("rope_R");
+    if (text) text->Init();
     counter.Init(MasterValue(), [this] { return MasterValue(); }, [this](int v) { SetText(v); });
-    // No top inset on this platform: the ropes hang.
+    // The ropes hang from the top edge only when nothing covers it.
+    const bool free_top = FixUI::GetScreenInfo().Top == 0;
     for (auto& r : rope)
-        if (r) r->SetActive(true);
+        if (r) r->SetActive(free_top);
     if (!registered_) Manager::AddUpdate(this);
     registered_ = true;
 }
@@ -51,7 +52,7 @@ int UIAcorn::MasterValue() const { return data ? data->GetAcorn() : 0; }
 
 void UIAcorn::SetText(int value) {
     shown = value;
-    if (text) text->text = std::to_string(value);
+    if (text) text->Set(value);
 }
 
 void UIAcorn::OnDestroy() {

@@ -1,12 +1,13 @@
 #pragma once
-// The acorn counter of the HUD: the balance with a rolling count, and the icon
-// that flying acorns aim at.
+// The acorn counter of the HUD: the balance in digit sprites with a rolling
+// count, and the icon that flying acorns aim at.
 #include <array>
 
 #include "core/Counter.h"
 #include "core/Updater.h"
 #include "engine/Components.h"
 #include "engine/Handle.h"
+#include "ui/Number.h"
 
 class Data;
 class Manager;
@@ -17,7 +18,7 @@ public:
     static constexpr int Max = 9'999'999;
 
     Data* data = nullptr;
-    engine::Handle<engine::TextMesh> text;
+    engine::Handle<Number> text;
     Counter counter;
     engine::Handle<engine::SpriteRenderer> icon;
     std::array<engine::Handle<engine::Object>, 2> rope;

@@ -11,7 +11,9 @@
 #include "engine/Content.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "ui/DisplayManager.h"
 #include "ui/SoundManager.h"
+#include "ui/SpriteAsset.h"
 #include "world/Hole.h"
 #include "world/Indoor.h"
 #include "world/Mole.h"
@@ -39,17 +41,17 @@ Data* CurrentData() {
 
 void Acorn::SetAcorn(Type t, List& to) {
     type = t;
-    if (auto* icon = Utils::GetComponent<engine::SpriteRenderer>(transform(), "icon")) icon->sprite = IconSprite(t);
+    if (auto* icon = Utils::GetComponent<engine::SpriteRenderer>(transform(), "icon")) icon->sprite = SpriteAsset::GetBonus(BonusOf(t));
     owner = &to;
     to.emplace_back(this);
 }
 
-const char* Acorn::IconSprite(Type t) {
+Bonus::Type Acorn::BonusOf(Type t) {
     switch (t) {
-        case Type::Silver: return "acorn_silver";
-        case Type::Gold: return "acorn_gold";
-        case Type::Rainbow: return "acorn_rainbow";
-        default: return "acorn_normal";
+        case Type::Silver: return Bonus::Type::SilverAcorn;
+        case Type::Gold: return Bonus::Type::GoldAcorn;
+        case Type::Rainbow: return Bonus::Type::RainbowAcorn;
+        default: return Bonus::Type::Acorn;
     }
 }
 
@@ -330,19 +332,9 @@ Acorn::Type Acorn::Select() {
 
 // ---- Placement -----------------------------------------------------------------------------------------
 
-Utils::Corner Acorn::VisibleCorner(float margin_x, float margin_y) {
-    engine::Camera* cam = engine::Camera::main();
-    if (!cam) return Utils::Corner(-margin_x, margin_x, margin_y, -margin_y);
-    const engine::Vec3 c = cam->transform()->position();
-    const float hw = cam->halfWidth(), hh = cam->orthographicSize;
-    const engine::Vec2 lb = Manager::ConvLocalPos({c.x - hw - margin_x, c.y - hh - margin_y});
-    const engine::Vec2 rt = Manager::ConvLocalPos({c.x + hw + margin_x, c.y + hh + margin_y});
-    return Utils::Corner(std::min(lb.x, rt.x), std::max(lb.x, rt.x), std::max(lb.y, rt.y), std::min(lb.y, rt.y));
-}
-
 engine::Vec2 Acorn::GetAcornPos(Topology*) {
     const float m = Achieved(Data::Key::GetClothes) ? 5.0f : 0.0f;
-    const Utils::Corner r = VisibleCorner(m, m);
+    const Utils::Corner r = DisplayManager::GetCorner(m, m);
     const float x = Utils::Random(r.left, r.right);
     float y = Utils::Random(r.bottom, r.top);
     if (y > -2.0f) y = Utils::Random(-12.0f, -2.0f);
@@ -351,6 +343,6 @@ engine::Vec2 Acorn::GetAcornPos(Topology*) {
     return {x, y};
 }
 
-bool Acorn::ChkOffScreenAcorn(engine::Vec2 pos) { return !VisibleCorner(5.0f, 5.0f).OverlapPoint(pos); }
+bool Acorn::ChkOffScreenAcorn(engine::Vec2 pos) { return !DisplayManager::GetCorner(5.0f, 5.0f).OverlapPoint(pos); }
 
 MOLE_COMPONENT(Acorn);

@@ -86,14 +86,12 @@ public:
     // The kind of a new acorn; counts it in the state's patterns.
     static Type Select();
     static int GetConfirmRainbowTime();
-    // The icon sprite of a kind.
-    static const char* IconSprite(Type t);
+    // The prize kind whose picture an acorn kind shows.
+    static Bonus::Type BonusOf(Type t);
 
     // Placement queries, in the tunnel world's plane.
     static engine::Vec2 GetAcornPos(Topology* topology);
     static bool ChkOffScreenAcorn(engine::Vec2 pos);
-    // The main camera's view, widened by the margins.
-    static Utils::Corner VisibleCorner(float margin_x, float margin_y);
 
     // Every list emptied and every timer back to its start.
     static void ResetForTests();

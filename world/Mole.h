@@ -248,10 +248,6 @@ public:
     void SoundCry();
     void SoundDigging();
 
-    // Clothes sprite of a layer ("head", "body", ...) for an item kind; rotation
-    // frame `rotate_index`, -1 for the plain sprite. Empty for none.
-    static std::string ClothesSprite(const char* layer, int item, int rotate_index);
-
 protected:
     // Parts of the rig under this object, sorted by type, each set up.
     void SetupParts();

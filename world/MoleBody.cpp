@@ -23,6 +23,7 @@
 #include "ui/UIStomach.h"
 #include "ui/Sound.h"
 #include "ui/SoundManager.h"
+#include "ui/SpriteAsset.h"
 #include "ui/UISituation.h"
 #include "world/Acorn.h"
 #include "world/Ground.h"
@@ -211,7 +212,7 @@ bool Mole::DoRotate(bool immediatly) {
     }
     if (a->IsPlaying(clip)) {
         const int body_item = data ? data->clothes.body : -1;
-        const bool keep_width = !ClothesSprite("body", body_item, 0).empty() ||
+        const bool keep_width = SpriteAsset::HasBodyRotate(static_cast<Item::Type>(body_item)) ||
                                 Item::SkipRotateBodyScale.count(static_cast<Item::Type>(body_item)) > 0;
         MoleParts* body = Parts(PT::Body);
         if (rotate == Rotate::Horizontal && keep_width && body) {
@@ -251,24 +252,6 @@ bool Mole::DoRotate(bool immediatly) {
     return false;
 }
 
-std::string Mole::ClothesSprite(const char* layer, int item, int rotate_index) {
-    if (item < 0) return {};
-    const std::map<int, int>* table = &Item::BodyClothes;
-    const std::string l = layer;
-    if (l == "head") table = &Item::HeadClothes;
-    else if (l == "arm") table = &Item::ArmClothes;
-    auto it = table->find(item);
-    if (it == table->end()) return {};
-    static std::shared_ptr<const engine::Json> sprites = engine::Content::LoadJson("sprites.json");
-    auto has = [](const std::string& n) { return sprites && sprites->is_object() && sprites->contains(n); };
-    const std::string plain = "clothes_" + l + "_" + std::to_string(it->second);
-    if (rotate_index < 0) return has(plain) ? plain : std::string();
-    const std::string frame = plain + "_r" + std::to_string(rotate_index);
-    if (has(frame)) return frame;
-    if (rotate_index == 1 && has(plain + "_r0")) return plain + "_r0";
-    return has(plain) ? plain : std::string();
-}
-
 namespace {
 void SetSprite(engine::SpriteRenderer* sr, const std::string& name) {
     if (!sr) return;
@@ -281,15 +264,15 @@ void Mole::SetClothes() {
     const int head = data ? data->clothes.head : -1;
     const int body = data ? data->clothes.body : -1;
     const int arm = data ? data->clothes.arm : -1;
-    SetSprite(head_clothes.get(), ClothesSprite("head", head, -1));
-    const std::string b = ClothesSprite("body", body, -1);
+    SetSprite(head_clothes.get(), SpriteAsset::GetHead(static_cast<Item::Type>(head), -1));
+    const std::string b = SpriteAsset::GetBody(static_cast<Item::Type>(body), -1);
     SetSprite(body_clothes.get(), b);
     SetSprite(body_clothes_rear.get(), Item::HasRear(static_cast<Item::Type>(body)) ? b : std::string());
-    SetSprite(hip_clothes.get(), ClothesSprite("hip", body, -1));
-    SetSprite(stomach_clothes.get(), ClothesSprite("stomach", body, -1));
-    SetSprite(foot_clothes.get(), ClothesSprite("foot", body, -1));
-    SetSprite(arm_upper_clothes.get(), ClothesSprite("arm_upper", body, -1));
-    const std::string a = ClothesSprite("arm", arm, -1);
+    SetSprite(hip_clothes.get(), SpriteAsset::GetHip(static_cast<Item::Type>(body), -1));
+    SetSprite(stomach_clothes.get(), SpriteAsset::GetStomach(static_cast<Item::Type>(body), -1));
+    SetSprite(foot_clothes.get(), SpriteAsset::GetFoot(static_cast<Item::Type>(body), -1));
+    SetSprite(arm_upper_clothes.get(), SpriteAsset::GetArmUpper(static_cast<Item::Type>(body), -1));
+    const std::string a = SpriteAsset::GetArm(static_cast<Item::Type>(arm), -1);
     SetSprite(arm_clothes_L.get(), a);
     SetSprite(arm_clothes_R.get(), Item::HasArmR(static_cast<Item::Type>(arm)) ? a : std::string());
     if (auto* bc = body_clothes.get()) {
@@ -303,17 +286,17 @@ void Mole::SetRotateClothes(int index) {
     const int head = data ? data->clothes.head : -1;
     const int body = data ? data->clothes.body : -1;
     const int arm = data ? data->clothes.arm : -1;
-    SetSprite(head_clothes.get(), ClothesSprite("head", head, 0));
-    const std::string b = ClothesSprite("body", body, index);
+    SetSprite(head_clothes.get(), SpriteAsset::GetHead(static_cast<Item::Type>(head), 0));
+    const std::string b = SpriteAsset::GetBody(static_cast<Item::Type>(body), index);
     SetSprite(body_clothes.get(), b);
     SetSprite(body_clothes_rear.get(), Item::HasRear(static_cast<Item::Type>(body)) ? b : std::string());
-    SetSprite(hip_clothes.get(), ClothesSprite("hip", body, index));
-    SetSprite(stomach_clothes.get(), ClothesSprite("stomach", body, index));
-    SetSprite(foot_clothes.get(), ClothesSprite("foot", body, index));
-    SetSprite(arm_upper_clothes.get(), ClothesSprite("arm_upper", body, index));
-    SetSprite(arm_clothes_L.get(), ClothesSprite("arm", arm, index));
+    SetSprite(hip_clothes.get(), SpriteAsset::GetHip(static_cast<Item::Type>(body), index));
+    SetSprite(stomach_clothes.get(), SpriteAsset::GetStomach(static_cast<Item::Type>(body), index));
+    SetSprite(foot_clothes.get(), SpriteAsset::GetFoot(static_cast<Item::Type>(body), index));
+    SetSprite(arm_upper_clothes.get(), SpriteAsset::GetArmUpper(static_cast<Item::Type>(body), index));
+    SetSprite(arm_clothes_L.get(), SpriteAsset::GetArm(static_cast<Item::Type>(arm), index));
     SetSprite(arm_clothes_R.get(),
-              Item::HasArmR(static_cast<Item::Type>(arm)) ? ClothesSprite("arm", arm, -1) : std::string());
+              Item::HasArmR(static_cast<Item::Type>(arm)) ? SpriteAsset::GetArm(static_cast<Item::Type>(arm), -1) : std::string());
 }
 
 void Mole::SetDiggingPose() {

@@ -8,6 +8,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Number.h"
+#include "engine/Render.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 
@@ -21,7 +22,7 @@ constexpr float kMaxCoordinate = 100000.0f;
 
 bool ArgCount(const std::string& name, size_t n) {
     if (name == "tap" || name == "tapw" || name == "press" || name == "release" || name == "move") return n == 2;
-    if (name == "advance") return n == 1;
+    if (name == "advance" || TakesText(name)) return n == 1;
     if (name == "back" || name == "quit") return n == 0;
     return false;
 }
@@ -56,6 +57,7 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
             return false;
         }
         for (auto& a : c.args) {
+            if (TakesText(c.name)) break;
             float f;
             if (!num::ParseFloat(a, f) || !std::isfinite(f)) {
                 error = "script line " + std::to_string(no) + ": bad number '" + a + "'";
@@ -74,6 +76,15 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
     }
     std::stable_sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.frame < b.frame; });
     return true;
+}
+
+bool TakesText(const std::string& name) { return name == "tapo" || name == "shot"; }
+
+bool TapoPoint(const ScriptCommand& c, Vec2& screen) {
+    std::string why;
+    if (ObjectScreenPoint(c.args[0], screen, why)) return true;
+    Log::Error("script line " + std::to_string(c.line) + ": tapo: " + why);
+    return false;
 }
 
 void Runner::Apply(int64_t frame) {
@@ -99,6 +110,16 @@ void Runner::Apply(int64_t frame) {
                 ++unsupported;
                 Log::Warning("script line " + std::to_string(c.line) + ": tapw not yet supported here");
             }
+        } else if (c.name == "tapo") {
+            Vec2 screen;
+            if (TapoPoint(c, screen)) {
+                Input::QueuePress(screen);
+                Input::QueueRelease(screen);
+            } else {
+                ++script_errors;
+            }
+        } else if (c.name == "shot") {
+            Log::Info("script line " + std::to_string(c.line) + ": shot " + c.args[0] + ": no picture in a headless run");
         } else if (c.name == "back") Input::QueueBack();
         else if (c.name == "advance") Clock::Advance(f(0));
         else if (c.name == "quit") quit_ = true;

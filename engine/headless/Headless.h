@@ -12,14 +12,20 @@ namespace engine::headless {
 
 struct ScriptCommand {
     int64_t frame = 0;
-    std::string name;               // tap, tapw, press, release, back, advance, quit
+    std::string name;               // tap, tapw, tapo, press, release, back, advance, shot, quit
     std::vector<std::string> args;
     int line = 0;
 };
 
 // Lines "FRAME COMMAND ARGS"; blank lines and lines starting with '#' are skipped.
+// `tapo PATH` and `shot FILE` take one word of text; the others take numbers.
 // False with a message naming the line on the first bad line.
 bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::string& error);
+// Commands whose argument is text (a scene path, a file name), not a number.
+bool TakesText(const std::string& name);
+// `tapo PATH`: the screen point of the centre of the object at PATH, through
+// the camera that draws it; false after logging a script error naming it.
+bool TapoPoint(const ScriptCommand& c, Vec2& screen);
 
 class Runner {
 public:
@@ -37,6 +43,7 @@ public:
     void Apply(int64_t frame);
 
     int unsupported = 0;
+    int script_errors = 0;  // commands that named something that is not there
 
 private:
     size_t next_ = 0;

@@ -175,15 +175,22 @@ void Painter::Paint(Canvas& cv) {
         if (cam->orthographicSize <= 0) continue;
         Affine view = View(*cam, cv.w, cv.h);
         BuildDrawList(list_, cam->cullingMask);
-        if (list_.anyMasked) {
-            mask_.Reset(cv.w, cv.h);
-            for (const MaskItem& mi : list_.masks)
-                CoverShape(mask_, view * mi.world, mi.def->shape, mi.x0, mi.y0, mi.x1, mi.y1);
-        }
+        // One coverage per distinct set of masks, made when first needed.
+        if (masks_.size() < list_.maskSets.size()) masks_.resize(list_.maskSets.size());
+        std::vector<bool> covered(list_.maskSets.size(), false);
         for (const DrawItem& it : list_.items) {
             Clip clip;
-            if (it.mask != MaskInteraction::None) {
-                clip.mask = &mask_;
+            if (it.mask != MaskInteraction::None && it.maskSet >= 0) {
+                const size_t k = static_cast<size_t>(it.maskSet);
+                if (!covered[k]) {
+                    masks_[k].Reset(cv.w, cv.h);
+                    for (int m : list_.maskSets[k]) {
+                        const MaskItem& mi = list_.masks[static_cast<size_t>(m)];
+                        CoverShape(masks_[k], view * mi.world, mi.def->shape, mi.x0, mi.y0, mi.x1, mi.y1);
+                    }
+                    covered[k] = true;
+                }
+                clip.mask = &masks_[k];
                 clip.inside = it.mask == MaskInteraction::VisibleInsideMask;
             }
             if (it.kind == DrawItem::Kind::Sprite) DrawSprite(cv, view, it, clip);

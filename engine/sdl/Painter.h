@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/Render.h"
 #include "engine/sdl/Raster.h"
@@ -44,7 +45,7 @@ private:
     std::unordered_map<std::string, TextImage> cache_;
     int64_t frame_ = 0;
     DrawList list_;
-    Coverage mask_;
+    std::vector<Coverage> masks_;  // by mask set of the draw list
 };
 
 }  // namespace engine::sdl

@@ -58,6 +58,7 @@ struct Window::Impl {
     size_t next_cmd = 0;
     std::string shot_error;
     bool shot_written = false;
+    std::vector<std::pair<std::string, int>> script_shots;  // `shot FILE` of this frame, with its line
     bool sdl_started = false;
 
     bool Open(std::string& error);
@@ -65,6 +66,8 @@ struct Window::Impl {
     void DrawFrame();
     void Handle(const SDL_Event& e);
     void Apply(int64_t f);
+    void ReadBack(std::vector<uint32_t>& px);
+    void WriteScriptShots();
     void PushMouse(Uint32 type, Vec2 screen);
     void PushKey(SDL_Keycode key);
     Vec2 ToScreen(int x, int y) const { return {static_cast<float>(x) * scale, static_cast<float>(y) * scale}; }
@@ -166,17 +169,35 @@ void Window::Impl::DrawFrame() {
         SDL_RenderCopy(ren, tex, nullptr, nullptr);
     }
     if (!opt.screenshot.empty() && opt.frames >= 0 && frame + 1 == opt.frames) {
-        std::vector<uint32_t> px(static_cast<size_t>(canvas.w) * canvas.h);
-        // What the window shows; the canvas itself if the renderer cannot read back.
-        if (!tex || SDL_RenderReadPixels(ren, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), canvas.w * 4) != 0)
-            px = canvas.px;
+        std::vector<uint32_t> px;
+        ReadBack(px);
         shot_written = WritePng(opt.screenshot, canvas.w, canvas.h, px, shot_error);
     }
+    WriteScriptShots();
     SDL_RenderPresent(ren);
     if (mixer) {
         Audio::Voices(voices);
         mixer->Sync(voices);
     }
+}
+
+// What the window shows; the canvas itself if the renderer cannot read back.
+void Window::Impl::ReadBack(std::vector<uint32_t>& px) {
+    px.assign(static_cast<size_t>(canvas.w) * canvas.h, 0);
+    if (!tex || SDL_RenderReadPixels(ren, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), canvas.w * 4) != 0)
+        px = canvas.px;
+}
+
+void Window::Impl::WriteScriptShots() {
+    if (script_shots.empty()) return;
+    std::vector<uint32_t> px;
+    ReadBack(px);
+    for (const auto& [file, line] : script_shots) {
+        std::string err;
+        if (WritePng(file, canvas.w, canvas.h, px, err)) Log::Info("script line " + std::to_string(line) + ": shot " + file);
+        else Log::Error("script line " + std::to_string(line) + ": shot " + file + ": " + err);
+    }
+    script_shots.clear();
 }
 
 void Window::Impl::Handle(const SDL_Event& e) {
@@ -276,6 +297,13 @@ void Window::Impl::Apply(int64_t f) {
             }
             PushMouse(SDL_MOUSEBUTTONDOWN, p);
             PushMouse(SDL_MOUSEBUTTONUP, p);
+        } else if (c.name == "tapo") {
+            Vec2 p;
+            if (!headless::TapoPoint(c, p)) continue;
+            PushMouse(SDL_MOUSEBUTTONDOWN, p);
+            PushMouse(SDL_MOUSEBUTTONUP, p);
+        } else if (c.name == "shot") {
+            script_shots.emplace_back(c.args[0], c.line);
         } else if (c.name == "press") {
             PushMouse(SDL_MOUSEBUTTONDOWN, {arg(0), arg(1)});
         } else if (c.name == "release") {
