@@ -51,6 +51,7 @@ TEST_F(BackKeyTest, ClosesTheFirstOpenThingInOrder) {
     ui->ui_map->warp_mode = true;
     ui->ui_item->gameObject()->SetActive(true);
     ui->ui_item->description->SetActive(true);
+    Manager::instance->data->SetAchieved(Data::Key::HelpItem);  // no first-closing message
     ui->ui_status->gameObject()->SetActive(true);
     Common::PromptAcorn::instance = Dialog("prompt");
     Common::Message::instance = Dialog("message");
