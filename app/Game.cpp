@@ -23,7 +23,9 @@
 #include "world/Acorn.h"
 #include "world/Topology.h"
 #include "ui/UIReport.h"
+#include "services/GameCenterManager.h"
 #include "ui/SoundManager.h"
+#include "services/WebMediator.h"
 #include "town/TownLife.h"
 
 namespace {
@@ -147,14 +149,16 @@ nlohmann::json GameSummary(int64_t frames) {
         j["node_count"] = nullptr;
     }
     j["store_entries"] = Nimbrel::PlayerPrefs::Count();
+    j["leaderboard"] = GameCenterManager::Summary();
     std::vector<std::string> scenes;
     for (auto* s : engine::World::loadedScenes()) scenes.push_back(s->name);
     j["scenes"] = scenes;
     j["warnings"] = engine::Log::WarningCount();
     j["errors"] = engine::Log::ErrorCount();
     j["recent_warnings"] = engine::Log::RecentWarnings();
-    j["ui"] = UIReport::Summary();
     j["sound"] = SoundManager::Summary();
+    j["services"] = WebMediator::Summary();
+    j["ui"] = UIReport::Summary();
     j["town"] = TownLife::Summary();
     return j;
 }

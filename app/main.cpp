@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "services/PlayGamesLocal.h"
 #include "app/Game.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
@@ -33,6 +34,7 @@ void Usage(FILE* out) {
         "  --script FILE        lines 'FRAME COMMAND ARGS': tap X Y, tapw X Y, press X Y,\n"
         "                       release X Y, back, advance SECONDS, quit\n"
         "  --content-dir DIR    content folder (default: the source tree's content/)\n"
+        "  --cloud-dir DIR      folder of the local saved-games cloud (default DATA/cloud)\n"
         "  --window WxH         window size in screen points (default: fits the display);\n"
         "                       headless, the screen size the game reads (default 750x1334)\n"
         "  --screenshot FILE    write a PNG of the window after the last frame (--frames,\n"
@@ -113,6 +115,7 @@ int main(int argc, char** argv) {
         else if (a == "--quiet") quiet = true;
         else if (a == "--data-dir") value(opt.data_dir);
         else if (a == "--content-dir") value(opt.content_dir);
+        else if (a == "--cloud-dir") { value(v); PlayGamesLocal::SetCloudDir(v); }
         else if (a == "--clock") value(opt.clock);
         else if (a == "--lang") value(opt.lang);
         else if (a == "--script") value(script_path);

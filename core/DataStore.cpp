@@ -324,8 +324,13 @@ bool Data::ImportFromJson(const std::string& json) {
         engine::Log::Warning("Data::ImportFromJson() no entries; store left as it was");
         return false;
     }
-    PlayerPrefs::DeleteAll();
+    // One step: the new file replaces the old by rename, then the memory
+    // follows; there is never a moment without a save file.
+    PlayerPrefs::Table table;
+    for (auto& e : data.entries) table.insert_or_assign(std::move(e.key), std::move(e.value));
+    if (!PlayerPrefs::ReplaceAll(std::move(table))) return false;
+    // Queued writes belong to the store that was replaced.
     CleanDeterQueue();
-    for (const auto& e : data.entries) PlayerPrefs::SetString(e.key, e.value);
+    SetDeter(false);
     return true;
 }

@@ -72,6 +72,7 @@ void Manager::OnAwake() {
     Step("time");
     instance = this;
     Step("instance");
+    GPGS::SceneStarting();
     AES::Init();
     Step("AES::Init");
     Layer::Init();

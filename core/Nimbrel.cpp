@@ -14,6 +14,7 @@
 namespace Nimbrel {
 
 bool PlayerPrefs::loaded = false;
+bool PlayerPrefs::sealed = false;
 PlayerPrefs::Table PlayerPrefs::playerPrefsHashtable;
 bool PlayerPrefs::hashTableChanged = false;
 std::string PlayerPrefs::fileName;
@@ -338,6 +339,7 @@ std::string PlayerPrefs::Serialize(const Table& table) {
 
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
     EnsureLoaded();
+    if (sealed) return;
     auto it = playerPrefsHashtable.find(key);
     if (it == playerPrefsHashtable.end()) {
         playerPrefsHashtable.emplace(key, value);
@@ -351,6 +353,7 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& de
     EnsureLoaded();
     auto it = playerPrefsHashtable.find(key);
     if (it != playerPrefsHashtable.end()) return it->second;
+    if (sealed) return defaultValue;
     playerPrefsHashtable.emplace(key, defaultValue);
     hashTableChanged = true;
     return defaultValue;
@@ -363,11 +366,13 @@ bool PlayerPrefs::HasKey(const std::string& key) {
 
 void PlayerPrefs::DeleteKey(const std::string& key) {
     EnsureLoaded();
+    if (sealed) return;
     if (playerPrefsHashtable.erase(key) > 0) hashTableChanged = true;
 }
 
 void PlayerPrefs::DeleteAll() {
     EnsureLoaded();
+    if (sealed) return;
     playerPrefsHashtable.clear();
     if (!hold_reason.empty()) {
         hashTableChanged = false;
@@ -381,7 +386,8 @@ void PlayerPrefs::DeleteAll() {
 
 bool PlayerPrefs::Flush() {
     EnsureLoaded();
-    if (!hashTableChanged) return true;
+    // A sealed store (a cloud copy replaced the file) writes nothing more.
+    if (!hashTableChanged || sealed) return true;
     if (!hold_reason.empty()) {
         // The reason was warned about when the hold began.
         flush_error = "not written: the save file is kept as it was found";
@@ -413,6 +419,25 @@ PlayerPrefs::Table PlayerPrefs::ExportAll() {
     EnsureLoaded();
     return playerPrefsHashtable;
 }
+
+bool PlayerPrefs::ReplaceAll(Table table) {
+    EnsureLoaded();
+    if (sealed) return false;
+    if (!engine::files::WriteAtomic(fileName, Serialize(table))) {
+        engine::Log::Warning("PlayerPrefs::ReplaceAll() writing failed: " + fileName + "; store left as it was");
+        return false;
+    }
+    playerPrefsHashtable = std::move(table);
+    hashTableChanged = false;
+    // The new file wins over a legacy one from now on.
+    if (engine::files::Exists(secureFileName) && !engine::files::Remove(secureFileName)) {
+        engine::Log::Warning("PlayerPrefs::ReplaceAll() could not delete " + secureFileName);
+    }
+    wasEncrypted = false;
+    return true;
+}
+
+void PlayerPrefs::Seal(bool on) { sealed = on; }
 
 void PlayerPrefs::Signed(bool value) {
     EnsureLoaded();
@@ -454,6 +479,7 @@ void PlayerPrefs::Unload() {
     hold_warned = false;
     legacy_kept = false;
     flush_error.clear();
+    sealed = false;
     playerPrefsHashtable.clear();
     hashTableChanged = false;
     wasEncrypted = false;

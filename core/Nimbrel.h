@@ -28,6 +28,14 @@ public:
     static bool Flush();
     static const std::string& FlushError();
     static Table ExportAll();
+    // Replaces every entry by `table` in one step: the file is written first
+    // (temporary file and rename, so the old or the new file is always there),
+    // and only then the memory. False, with nothing changed, when the write fails.
+    static bool ReplaceAll(Table table);
+    // While sealed, writes change neither the map nor the file (the store is
+    // kept exactly as it is until the state is read again).
+    static void Seal(bool on);
+    static bool IsSealed() { return sealed; }
     static void Signed(bool value);
     static bool IsSigned();
     static size_t Count();
@@ -65,6 +73,7 @@ private:
     static std::string LegacyKey();
 
     static bool loaded;
+    static bool sealed;
     static Table playerPrefsHashtable;
     static bool hashTableChanged;
     static std::string fileName;

@@ -1,86 +1,345 @@
 #include "services/GPGS.h"
 
-#include "engine/Content.h"
-
 #include <cstdio>
+#include <functional>
 
+#include "core/AES.h"
 #include "core/AnimationManager.h"
-#include "core/Data.h"
 #include "core/DataHolder.h"
+#include "core/Nimbrel.h"
 #include "core/Utils.h"
 #include "engine/Application.h"
-#include "engine/Files.h"
+#include "engine/Cipher.h"
+#include "engine/Content.h"
+#include "engine/Log.h"
 #include "engine/Number.h"
+#include "engine/Routine.h"
 #include "engine/Time.h"
-#include "services/WebMediator.h"
-#include "world/Acorn.h"
 #include "engine/World.h"
+#include "services/UICloudSave.h"
+#include "services/WebMediator.h"
+#include "ui/UI.h"
+#include "ui/SoundManager.h"
+#include "ui/UISettings.h"
+#include "world/Acorn.h"
 
 GPGS* GPGS::instance = nullptr;
-
-void GPGS::Init() {
-    if (instance) return;
-    engine::Object* obj = Utils::Load("Prefab/GPGS", nullptr);
-    if (!obj) return;
-    engine::World::DontDestroyOnLoad(obj);
-    instance = obj->GetComponent<GPGS>();
-}
-
+bool GPGS::is_login = false;
 std::string GPGS::last_description;
+bool GPGS::reloading = false;
+bool GPGS::applied_reload = false;
+int GPGS::reloads = 0;
 
 namespace {
-std::string SnapshotPath() {
-    return engine::files::Join(engine::Application::persistentDataPath(), std::string(GPGS::SnapshotName) + ".json");
-}
-}  // namespace
+using Status = PlayGamesLocal::Status;
+using Type = UICloudSave::Type;
+using Purpose = UICloudSave::Purpose;
 
-bool GPGS::CommitToCloud() {
+// One service call is awaited at a time; an answer after its deadline (or
+// after a newer call) is dropped.
+int g_token = 0;
+double g_deadline = -1.0;
+std::function<void()> g_on_timeout;
+
+template <class F>
+auto Guarded(F f) {
+    return [token = g_token, f = std::move(f)](auto&&... args) {
+        if (token != g_token) return;
+        g_deadline = -1.0;
+        g_on_timeout = nullptr;
+        f(std::forward<decltype(args)>(args)...);
+    };
+}
+
+void Await(std::function<void()> on_timeout) {
+    ++g_token;
+    g_deadline = engine::Time::unscaledTime() + PlayGamesLocal::Config().timeout_seconds;
+    g_on_timeout = std::move(on_timeout);
+}
+
+void ShowSettings() {
+    if (UI::instance && UI::instance->ui_settings) UI::instance->ui_settings->SetEnabled(true);
+}
+
+void HideSettings() {
+    if (UI::instance && UI::instance->ui_settings) UI::instance->ui_settings->SetEnabled(false);
+}
+
+void ShowOutcome(Type type, Purpose purpose) {
+    UICloudSave::OnClose();
+    UICloudSave::Show(type, purpose, nullptr, ShowSettings);
+}
+
+std::string Description() {
+    // Short date and long time, as the device's default format writes them.
     auto dt = engine::Clock::ToDateTime(engine::Clock::NowTicks());
+    int h12 = dt.hour % 12 == 0 ? 12 : dt.hour % 12;
     char when[64];
-    std::snprintf(when, sizeof when, "%04d/%02d/%02d %02d:%02d:%02d", dt.year, dt.month, dt.day, dt.hour, dt.minute,
-                  dt.second);
-    last_description = std::string("Save: ") + when;
-    return engine::files::WriteAtomic(SnapshotPath(), Data::ExportToJson());
+    std::snprintf(when, sizeof when, "%d/%d/%04d %d:%02d:%02d %s", dt.month, dt.day, dt.year, h12, dt.minute,
+                  dt.second, dt.hour < 12 ? "AM" : "PM");
+    return std::string("Save: ") + when;
 }
 
-bool GPGS::OnRead(bool ok, const std::string& data) {
-    if (!ok || data.empty()) return false;
-    Data::CloudSaveData doc;
-    std::string why;
-    if (!Data::ParseCloudSaveData(data, doc, &why)) {
-        Utils::Warning("cloud load refused: " + why);
-        return false;
-    }
-    int build = WebMediator::GetBuildVersion();
-    for (auto& e : doc.entries) {
-        int v = 0;
-        if (e.key == "BUILD_VERSION" && engine::num::ParseInt(e.value, v) && v > build) {
-            Utils::Warning("cloud load refused: the copy comes from a newer build");
-            return false;
-        }
-    }
-    ApplyCloudAndReload(data);
+bool IsBase64Char(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' ||
+           c == '=';
+}
+
+// Cipher text of the store: Base64 of whole cipher blocks.
+bool LooksEncrypted(const std::string& s) {
+    if (s.size() < 24 || s.size() % 4 != 0) return false;
+    for (char c : s)
+        if (!IsBase64Char(c)) return false;
     return true;
 }
 
-void GPGS::ApplyCloudAndReload(const std::string& json) {
-    // Check the copy before the local store is wiped: a broken or empty copy
-    // must not cost the player the save they have.
-    Data::CloudSaveData doc;
-    std::string why;
-    if (!Data::ParseCloudSaveData(json, doc, &why) || doc.entries.empty()) {
-        Utils::Warning("cloud copy not applied: " + (why.empty() ? std::string("no entries") : why));
+// What the store keeps in plain text under an encrypted key: the defaults.
+bool IsPlainDefault(const std::string& s) {
+    if (s.empty() || s == Data::StrIgnore) return true;
+    int64_t i = 0;
+    float f = 0.0f;
+    return engine::num::ParseInt64(s, i) || engine::num::ParseFloat(s, f);
+}
+
+// The prefix of a plain key text, or Max.
+Data::Prefix PrefixOf(const std::string& key) {
+    for (int p = 0; p < static_cast<int>(Data::Prefix::Max); ++p) {
+        const std::string& name = Data::PrefixName(static_cast<Data::Prefix>(p));
+        if (key.size() >= name.size() && key.compare(0, name.size(), name) == 0 &&
+            (key.size() == name.size() || key[name.size()] == '_'))
+            return static_cast<Data::Prefix>(p);
+    }
+    return Data::Prefix::Max;
+}
+}  // namespace
+
+void GPGS::Init() {
+    if (instance) {
+        // After a cloud load: what lives on across scene loads follows the
+        // state just read from the imported store.
+        if (applied_reload) {
+            applied_reload = false;
+            if (Data* d = DataHolder::Get()) {
+                SoundManager::SetBgmVolume(d->settings.bgm_volume, false);
+                SoundManager::SetSeVolume(d->settings.se_volume, false);
+            }
+        }
         return;
     }
-    Data::DeleteAll();
-    Data::ImportFromJson(json);
+    engine::Object* obj = Utils::Load(GPGS_Path, nullptr);
+    if (!obj) return;
+    obj->name = "GPGS";
+    engine::World::DontDestroyOnLoad(obj);
+    instance = obj->GetComponent<GPGS>();
+    Data::SetBuildVersion();
+}
+
+void GPGS::OnUpdate() {
+    PlayGamesLocal::Pump();
+    if (g_deadline >= 0.0 && engine::Time::unscaledTime() > g_deadline) {
+        g_deadline = -1.0;
+        ++g_token;  // a late answer is dropped
+        auto on_timeout = std::move(g_on_timeout);
+        g_on_timeout = nullptr;
+        if (on_timeout) on_timeout();
+    }
+}
+
+// ---- Sign-in -------------------------------------------------------------
+
+void GPGS::ManualLoginGooglePlayGames() {
+    PlayGamesLocal::Authenticate(true, [](Status s) { ProcessAuthentication(s); });
+}
+
+void GPGS::ProcessAuthentication(Status status) {
+    if (status == Status::Success) {
+        Utils::Log(std::string("Login Success : ") + PlayGamesLocal::StatusName(status));
+        SetLoginStatus(true);
+    } else {
+        SetLoginStatus(false);
+        Utils::Log(std::string("Login Unsuccessful : ") + PlayGamesLocal::StatusName(status));
+    }
+}
+
+void GPGS::SetLoginStatus(bool onoff) { is_login = onoff; }
+
+// ---- Save ----------------------------------------------------------------
+
+void GPGS::PreSaveToCloud() {
+    Data::SetBuildVersion();
+    UICloudSave::Show(Type::SaveStart, Purpose::Save, [] {
+        UICloudSave::Show(Type::Accessing, Purpose::Save, nullptr, nullptr);
+        Await([] { ShowOutcome(Type::SaveError, Purpose::Save); });
+        PlayGamesLocal::Open(SNAPSHOT_NAME, Guarded([](Status s, const PlayGamesLocal::Snapshot&) {
+            if (s != Status::Success) {
+                Utils::Error("スナップショット開けなかった");
+                return ShowOutcome(Type::SaveError, Purpose::Save);
+            }
+            Await([] { ShowOutcome(Type::SaveError, Purpose::Save); });
+            PlayGamesLocal::Read(SNAPSHOT_NAME, Guarded([](Status rs, const std::string&) {
+                if (rs != Status::Success) {
+                    Utils::Error("クラウドデータ読み取り失敗");
+                    return ShowOutcome(Type::SaveError, Purpose::Save);
+                }
+                CommitToCloud();
+            }));
+        }));
+    }, ShowSettings);
+}
+
+void GPGS::CommitToCloud() {
+    std::string bytes = Data::ExportToJson();
+    std::string description = Description();
+    Await([] { ShowOutcome(Type::SaveError, Purpose::Save); });
+    PlayGamesLocal::Commit(SNAPSHOT_NAME, description, bytes, Guarded([description](Status s) {
+        if (s != Status::Success) {
+            Utils::Error(std::string("セーブ失敗: ") + PlayGamesLocal::StatusName(s));
+            return ShowOutcome(Type::SaveError, Purpose::Save);
+        }
+        // Success is shown only once the cloud has confirmed the write.
+        last_description = description;
+        ShowOutcome(Type::SaveSuccess, Purpose::Save);
+    }));
+}
+
+// ---- Load ----------------------------------------------------------------
+
+void GPGS::ShowSelectUI() {
+    PlayGamesLocal::ShowSelect([](Status s, std::optional<PlayGamesLocal::Snapshot> snap) {
+        Utils::Log(std::string("SelectUI status=") + PlayGamesLocal::StatusName(s));
+        if (snap) {
+            Utils::Log("Snapshot: " + snap->name + " desc=" + snap->description + " played=00:00:00");
+        }
+        if (s != Status::Success) return;
+        HideSettings();
+        UICloudSave::Show(Type::LoadStart, Purpose::Load, [] {
+            UICloudSave::Show(Type::Accessing, Purpose::Load, nullptr, nullptr);
+            Await([] { ShowOutcome(Type::LoadError, Purpose::Load); });
+            PlayGamesLocal::Open(SNAPSHOT_NAME, Guarded([](Status os, const PlayGamesLocal::Snapshot&) {
+                if (os != Status::Success) {
+                    Utils::Error(std::string("ロード用スナップショットオープン失敗: ") + PlayGamesLocal::StatusName(os));
+                    return ShowOutcome(Type::LoadError, Purpose::Load);
+                }
+                Await([] { ShowOutcome(Type::LoadError, Purpose::Load); });
+                PlayGamesLocal::Read(SNAPSHOT_NAME, Guarded([](Status rs, const std::string& bytes) {
+                    if (rs != Status::Success) {
+                        Utils::Error(std::string("クラウド読み込み失敗: ") + PlayGamesLocal::StatusName(rs));
+                        return ShowOutcome(Type::LoadError, Purpose::Load);
+                    }
+                    std::string why;
+                    switch (CheckCloudCopy(bytes, nullptr, &why)) {
+                        case Copy::Empty: return ShowOutcome(Type::NoData, Purpose::Load);
+                        case Copy::NeedUpdate: return ShowOutcome(Type::NeedUpdate, Purpose::Load);
+                        case Copy::Damaged:
+                            Utils::Warning("cloud copy refused: " + why);
+                            return ShowOutcome(Type::LoadError, Purpose::Load);
+                        case Copy::Ok: break;
+                    }
+                    // The Accessing dialog stays until the reload removes it.
+                    if (!ApplyCloudAndReload(bytes)) ShowOutcome(Type::LoadError, Purpose::Load);
+                }));
+            }));
+        }, ShowSettings);
+    });
+    ShowSettings();
+}
+
+GPGS::Copy GPGS::CheckCloudCopy(const std::string& bytes, Data::CloudSaveData* out, std::string* why) {
+    auto damaged = [&](std::string reason) {
+        if (why) *why = std::move(reason);
+        return Copy::Damaged;
+    };
+    if (bytes.empty()) return Copy::Empty;
+    if (bytes.size() > PlayGamesLocal::Config().max_copy_bytes) {
+        return damaged("the copy is too large (" + std::to_string(bytes.size()) + " bytes)");
+    }
+    if (!AES::IsUtf8(bytes)) return damaged("the copy is not UTF-8 text");
+    Data::CloudSaveData doc;
+    std::string parse_why;
+    if (!Data::ParseCloudSaveData(bytes, doc, &parse_why)) return damaged(parse_why);
+    if (doc.entries.empty()) return Copy::Empty;
+
+    const int build = WebMediator::GetBuildVersion();
+    for (const auto& e : doc.entries) {
+        if (e.key != Data::PrefixName(Data::Prefix::BUILD_VERSION)) continue;
+        int v = 0;
+        if (!engine::num::ParseInt(e.value, v)) return damaged("BUILD_VERSION is not a number");
+        if (v > build) return Copy::NeedUpdate;
+    }
+
+    AES::Init();
+    if (!AES::IsReady()) return damaged("the store cipher is unavailable, the entries cannot be checked");
+    for (const auto& e : doc.entries) {
+        if (e.key.empty()) return damaged("an entry has an empty key");
+        auto plain_key = AES::Decrypt(e.key, AES::a(), AES::b());
+        if (plain_key) {
+            Data::Prefix p = PrefixOf(*plain_key);
+            if (p == Data::Prefix::Max || !Data::IsEncrypt(p)) {
+                return damaged("an encrypted key is not one of the store's");
+            }
+            if (!IsPlainDefault(e.value) && !AES::Decrypt(e.value, AES::a(), AES::b())) {
+                return damaged("the value of " + *plain_key + " does not decrypt");
+            }
+        } else if (LooksEncrypted(e.key)) {
+            return damaged("an encrypted key does not decrypt");
+        }
+    }
+    if (out) *out = std::move(doc);
+    return Copy::Ok;
+}
+
+bool GPGS::ApplyCloudAndReload(const std::string& json) {
+    std::string why;
+    if (CheckCloudCopy(json, nullptr, &why) != Copy::Ok) {
+        Utils::Warning("cloud copy not applied: " + (why.empty() ? std::string("no entries") : why));
+        return false;
+    }
+    // The save file is replaced whole by rename: there is always one on disk.
+    // Queued writes of the old store are dropped and the queue switched off.
+    if (!Data::ImportFromJson(json)) return false;
     DataHolder::Clear();
     Data::Flush();
+    // The old scene goes on drawing while it fades out, but writes nothing.
+    Nimbrel::PlayerPrefs::Seal(true);
+    reloading = true;
+    ++reloads;
     Acorn::Reset();
     AnimationManager::Reset();
-    Data* data = DataHolder::Get();
-    int area = data ? data->current_area : 0;
-    engine::World::LoadSceneAsync("map_" + std::to_string(area < 0 ? 0 : area), false);
+    if (instance && instance->gameObject()->activeInHierarchy()) {
+        instance->StartCoroutine(instance->Reload());
+    } else {
+        engine::World::LoadSceneAsync("map_0", false);
+    }
+    return true;
+}
+
+engine::Routine GPGS::Reload() {
+    co_await engine::WaitForSeconds(1.0f);
+    std::string map = "map_0";
+    for (engine::Scene* s : engine::World::loadedScenes())
+        if (s->name.rfind("map_", 0) == 0) map = s->name;
+    engine::World::LoadSceneAsync(map, false);
+}
+
+void GPGS::SceneStarting() {
+    if (!reloading) return;
+    reloading = false;
+    applied_reload = true;
+    Nimbrel::PlayerPrefs::Seal(false);
+}
+
+void GPGS::ResetForTests() {
+    instance = nullptr;
+    is_login = false;
+    last_description.clear();
+    reloading = false;
+    applied_reload = false;
+    reloads = 0;
+    g_token = 0;
+    g_deadline = -1.0;
+    g_on_timeout = nullptr;
+    Nimbrel::PlayerPrefs::Seal(false);
+    PlayGamesLocal::ResetForTests();
 }
 
 MOLE_COMPONENT(GPGS);

@@ -45,7 +45,8 @@ TEST_F(BackKeyTest, ClosesTheFirstOpenThingInOrder) {
     // Stack everything up, then peel one per press.
     UIPurchaseAcorn::instance = Dialog("purchase");
     ui->ui_sleeping->gameObject()->SetActive(true);
-    ui->ui_sleeping->confirm->SetActive(true);
+    ui->ui_sleeping->state = UISleeping::State::Show;
+    ui->ui_sleeping->ads_info->SetActive(true);
     ui->ui_settings->gameObject()->SetActive(true);
     ui->ui_map->gameObject()->SetActive(true);
     ui->ui_map->warp_mode = true;
@@ -58,12 +59,12 @@ TEST_F(BackKeyTest, ClosesTheFirstOpenThingInOrder) {
     Common::Message::pages = {"one", "two"};
     Common::Message::page = 0;
     UICloudSave::instance = Dialog("cloud");
-    ui->ui_settings->lang_list->SetActive(true);
+    ui->ui_settings->select_lang.Show();
     Common::Review::instance = Dialog("review");
 
     std::vector<std::function<bool()>> closed_in_order = {
         [] { return !Common::Review::instance; },
-        [&] { return !ui->ui_settings->lang_list->activeSelf(); },
+        [&] { return !ui->ui_settings->select_lang.IsOpen(); },
         [] { return !UICloudSave::instance; },
         [] { return Common::Message::instance && Common::Message::page == 1; },  // one page on
         [] { return !Common::Message::instance; },
@@ -74,7 +75,7 @@ TEST_F(BackKeyTest, ClosesTheFirstOpenThingInOrder) {
         [&] { return !ui->ui_map->warp_mode && ui->ui_map->IsOpen(); },
         [&] { return !ui->ui_map->IsOpen(); },
         [&] { return !ui->ui_settings->IsOpen(); },
-        [&] { return !ui->ui_sleeping->confirm->activeSelf(); },
+        [&] { return !ui->ui_sleeping->ads_info->activeSelf(); },
         [] { return !UIPurchaseAcorn::IsActive(); },
     };
     for (size_t i = 0; i < closed_in_order.size(); ++i) {

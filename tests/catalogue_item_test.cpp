@@ -249,11 +249,19 @@ TEST_F(CatalogueItem, TerritoryOfAGem) {
     EXPECT_EQ(Item::GetTerritory(I::Garnet), T::None);
     EXPECT_EQ(Item::GetTerritory(I::Candy_0), T::Opening);
 
+    // Drawn during play: the table and the state, as the world writes them.
     Item::SetTerritory(I::Garnet, T::Sea_0);
+    data.SetItemTerritory(I::Garnet, T::Sea_0);
     EXPECT_EQ(Item::GetTerritory(I::Garnet), T::Sea_0);
-    // A territory written during play stays across a restart of the scene.
+    // It stays across a restart of the scene.
     Item::Init(&data);
     EXPECT_EQ(Item::GetTerritory(I::Garnet), T::Sea_0);
+    // A restart on another state (a loaded copy) follows that state.
+    Data other;
+    other.SetItemTerritory(I::Garnet, T::HomeLower);
+    Item::Init(&other);
+    EXPECT_EQ(Item::GetTerritory(I::Garnet), T::HomeLower);
+    Item::Init(&data);
 
     // Out-of-range values change nothing.
     Item::SetTerritory(I::Garnet, static_cast<T>(42));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/Files.h"
+
 #include <nlohmann/json.hpp>
 
 #include "core/AES.h"
@@ -36,10 +38,9 @@ TEST_F(StoreJson, ExportImportRoundTrip) {
     PlayerPrefs::DeleteAll();
     ASSERT_TRUE(Data::ImportFromJson(json));
     EXPECT_EQ(PlayerPrefs::ExportAll(), before);
-    EXPECT_TRUE(PlayerPrefs::IsSigned());
-    // The import does not write the file; the flush that follows does.
-    EXPECT_FALSE(Has("PlayerPrefs.txt"));
-    ASSERT_TRUE(Data::Flush());
+    // The import replaces the file in the same step: there is always one.
+    EXPECT_FALSE(PlayerPrefs::IsSigned());
+    EXPECT_TRUE(Has("PlayerPrefs.txt"));
     Restart();
     EXPECT_EQ(PlayerPrefs::ExportAll(), before);
     EXPECT_EQ(Data::GetInt(P::ACORN, 0), 300);
@@ -92,6 +93,22 @@ TEST_F(StoreJson, ImportTakesTheLastOfARepeatedKeyAndWritesStraight) {
     Data::SetDeter(false);
     EXPECT_EQ(PlayerPrefs::ExportAll(),
               (PlayerPrefs::Table{{"BUILD_VERSION", "42"}, {"LANG", "3"}}));
+}
+
+TEST_F(StoreJson, AFailedWriteDuringImportLeavesTheOldSave) {
+    Fill();
+    ASSERT_TRUE(Data::Flush());
+    const auto before = PlayerPrefs::ExportAll();
+    const std::string file = ReadFile("PlayerPrefs.txt");
+    Data::SetDeter(true);
+    engine::files::g_fail_next_write_after = 10;
+    EXPECT_FALSE(Data::ImportFromJson(R"({"entries":[{"key":"LANG","value":"3"}]})"));
+    EXPECT_EQ(PlayerPrefs::ExportAll(), before);
+    EXPECT_EQ(ReadFile("PlayerPrefs.txt"), file);
+    EXPECT_TRUE(Data::IsDeter());  // still the old store's phase
+    Data::SetDeter(false);
+    ASSERT_TRUE(Data::ImportFromJson(R"({"entries":[{"key":"LANG","value":"3"}]})"));
+    EXPECT_EQ(ReadFile("PlayerPrefs.txt"), "LANG : 3");
 }
 
 TEST_F(StoreJson, BadDocumentsLeaveStoreAndFileAlone) {

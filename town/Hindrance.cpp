@@ -106,6 +106,11 @@ std::map<Hindrance::Type, Utils::Corner> Hindrance::MapHindrances{
     {Hindrance::Type::Ammonite, {98.0f, 104.0f, -140.0f, -152.0f}},
 };
 
+namespace {
+// The rectangles as the table stands before any is released.
+const auto kAllMapHindrances = Hindrance::MapHindrances;
+}  // namespace
+
 std::function<int()> Hindrance::found_item_count = [] {
     const Data* data = DataHolder::Get();
     return data ? static_cast<int>(data->achieved_items.size()) : 0;
@@ -138,6 +143,8 @@ void Hindrance::OnDestroy() {
 }
 
 void Hindrance::Init(Data* data) {
+    // Every set-up starts from the whole table, so a reload follows its store.
+    MapHindrances = kAllMapHindrances;
     if (!data) return;
     for (int i = 0; i < Count; ++i)
         if (data->map_hindrances[static_cast<size_t>(i)] == 1) MapHindrances.erase(static_cast<Type>(i));

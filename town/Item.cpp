@@ -276,6 +276,17 @@ const std::set<Item::Type> Item::ArmClothesR{I::Gloves, I::LongNail, I::SpikyBra
 
 std::set<Item::Type> Item::ClothesHash;
 std::vector<Territory::Type> Item::RandomTerritories;
+
+namespace {
+// The kinds whose territory is drawn at random, as the table stands before any draw.
+const std::set<Item::Type> kDrawnKinds = [] {
+    std::set<Item::Type> kinds;
+    for (const auto& [kind, meta] : Item::MetaMap)
+        if (meta.territory == Territory::Type::None) kinds.insert(kind);
+    return kinds;
+}();
+const std::set<Item::Type>& DrawnKinds() { return kDrawnKinds; }
+}  // namespace
 const std::array<Item::Type, 3> Item::Rewards{I::GoldClock, I::GoldHelmet, I::GoldSuit};
 
 Data* Item::data = nullptr;
@@ -289,9 +300,10 @@ void Item::Init(Data* d) {
     for (const auto* slot : {&HeadClothes, &BodyClothes, &ArmClothes})
         for (const auto& [kind, sprite] : *slot) ClothesHash.insert(static_cast<Type>(kind));
 
-    // Kinds drawn at random keep the territory drawn for them in an earlier run.
-    for (auto& [kind, meta] : MetaMap)
-        if (meta.territory == Territory::Type::None) meta.territory = StoredTerritory(kind);
+    // Kinds drawn at random keep the territory drawn for them in an earlier run;
+    // on a later set-up (a reload of another store) they follow that store.
+    for (Type kind : DrawnKinds()) MetaMap.at(kind).territory = StoredTerritory(kind);
+    RandomTerritories.clear();
 }
 
 const Item::Meta* Item::Find(Type type) {

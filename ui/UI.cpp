@@ -75,6 +75,8 @@ void UI::SetInstance() {
 
 UI* UI::Init(Manager* m) {
     if (instance) instance->manager = m;
+    if (instance && instance->ui_settings) instance->ui_settings->Init(instance);
+    if (instance && instance->ui_sleeping) instance->ui_sleeping->Init(instance);
     return instance;
 }
 

@@ -15,3 +15,5 @@ void UIPurchaseAcorn::OnClose() {
     Manager::UnsetUI();
     Data::Flush();
 }
+
+void UIPurchaseAcorn::SetAdButtonEnable(bool) {}

@@ -9,4 +9,5 @@ public:
     static bool IsActive() { return static_cast<bool>(instance); }
     static void ForceClose();
     static void OnClose();
+    static void SetAdButtonEnable(bool on);
 };

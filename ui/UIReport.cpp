@@ -9,6 +9,7 @@
 #include "ui/UI.h"
 #include "ui/UIScreen.h"
 #include "ui/UISituation.h"
+#include "ui/UISettings.h"
 
 namespace {
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
@@ -42,6 +43,7 @@ nlohmann::json UIReport::Summary() {
     for (auto& ch : root->children()) {
         auto* screen = ch->GetComponent<UIScreen>();
         if (screen && screen->IsOpen()) j["open"].push_back(ch->name);
+        if (auto* settings = ch->GetComponent<UISettings>(); settings && settings->IsOpen()) j["open"].push_back(ch->name);
     }
     if (engine::Object* centre = root->Find("Center"))
         for (auto& ch : centre->children())
