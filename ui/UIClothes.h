@@ -32,6 +32,7 @@ public:
         void SetButton();
         void SetCharacterSize();
         void OnWearing();
+        bool IsShown() const { return root && root->activeSelf(); }
     };
 
     static UIClothes* instance;

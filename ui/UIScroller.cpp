@@ -220,14 +220,30 @@ bool UIScroller::Swap(int pos) {
 }
 
 void UIScroller::Recycle(int out) {
-    // A long step can carry several cells out of the window at once: recycle
-    // each of them now, so no blank row stays behind after the release.
-    for (size_t guard = 0; out >= 0 && guard < items.size(); ++guard) {
-        if (out == static_cast<int>(items.size()) - 1 && Top() && Top()->IsMatch(item_list.front())) break;
-        if (out == 0 && Tail() && Tail()->IsMatch(item_list.back())) break;
-        if (!Swap(out)) break;
-        out = Update();
+    // A long step can carry several cells, or all of them, out of the window at
+    // once: recycle until none is left outside, so no blank row stays behind.
+    // Which end a cell left by is read from its place, not from the pass.
+    if (out < 0 || items.empty() || item_list.empty()) return;
+    const bool vertical = dir == Dir::Vertical;
+    auto gone_before = [&](const Item* c) {  // past the window's start side
+        float w = c->GetWolrdAxis();
+        return vertical ? w >= Item::SwapLimit.max : w <= Item::SwapLimit.min;
+    };
+    auto gone_after = [&](const Item* c) {
+        float w = c->GetWolrdAxis();
+        return vertical ? w <= Item::SwapLimit.min : w >= Item::SwapLimit.max;
+    };
+    for (size_t guard = 0, most = items.size() + item_list.size(); guard < most; ++guard) {
+        const int n = static_cast<int>(items.size());
+        if (gone_before(items.front().get()) && !(Tail() && Tail()->IsMatch(item_list.back()))) {
+            if (!Swap(0)) break;
+        } else if (gone_after(items.back().get()) && !(Top() && Top()->IsMatch(item_list.front()))) {
+            if (!Swap(n - 1)) break;
+        } else {
+            break;
+        }
     }
+    Update();
 }
 
 void UIScroller::SnapEnds() {
