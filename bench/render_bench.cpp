@@ -55,3 +55,37 @@ BENCHMARK(BM_PaintMapScene)
     ->Args({1080, 1920, 1})
     ->Unit(benchmark::kMillisecond);
 #endif
+
+#ifdef MOLE_HAVE_SDL
+#include "core/Manager.h"
+#include "world/Mole.h"
+
+// A 1080x1920 window frame with the mole at places of the drawn town: the
+// start, the forest, the road, the store, the station, the basement, the car
+// park, a cave, the subway platform and the escalator.
+static void BM_PaintTownPlace(benchmark::State& state) {
+    static const int places[] = {10082, 10120, 10163, 10209, 10290, 20008, 21023, 20059, 20663, 20370};
+    if (!BootBenchGame(state, "mole_bench_place")) return;
+    Mole* mole = Manager::instance ? Manager::instance->mole.get() : nullptr;
+    if (!mole) {
+        state.SkipWithError("no mole");
+        return;
+    }
+    mole->Cleanup(places[state.range(0)]);
+    for (int i = 0; i < 3; ++i) engine::World::Frame(1.0f / 70.0f);
+    engine::sdl::Painter painter;
+    std::string err;
+    if (!painter.Init(err)) {
+        state.SkipWithError(err.c_str());
+        return;
+    }
+    engine::sdl::Canvas canvas;
+    canvas.Resize(1080, 1920);
+    for (auto _ : state) {
+        painter.Paint(canvas);
+        benchmark::DoNotOptimize(canvas.px.data());
+    }
+    ResetGameForTests();
+}
+BENCHMARK(BM_PaintTownPlace)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
+#endif

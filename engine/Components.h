@@ -26,6 +26,7 @@ public:
     }
     int sortingLayerId() const { return SortingLayerId(sortingLayer); }
     void SetSortingLayerId(int id) { sortingLayer = SortingLayerName(id); }
+    Renderer() { SetNoFrameWork(); }
 };
 
 // A material: a name and shader properties the game sets (the window may use them).

@@ -37,6 +37,7 @@ public:
     virtual void OnUpdate() {}
     virtual void OnLateUpdate() {}
     virtual void OnDestroy() {}
+
     // Editor fields, for the content loader.
     virtual void Fields(FieldVisitor&) {}
     // Clip events call named operations; returns false when unknown.
@@ -60,11 +61,17 @@ public:
     uint64_t creationOrder() const { return order_; }
     const std::string& typeName() const { return type_name_; }
 
+protected:
+    // For kinds with nothing to do in OnUpdate and OnLateUpdate (the
+    // renderers): once started, the frame passes skip them.
+    void SetNoFrameWork() { frame_work_ = false; }
+
 private:
     friend class Object;
     friend class World;
     Object* object_ = nullptr;
     bool enabled_ = true;
+    bool frame_work_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool destroyed_ = false;

@@ -356,6 +356,7 @@ void World::Frame(float dt) {
     for (size_t i = 0; i < n; ++i) {
         Component* c = w.registry[i];
         if (!c || c->destroyed_ || !c->enabled_ || !c->awoken_) continue;
+        if (c->started_ && !c->frame_work_) continue;
         if (!c->object_->activeInHierarchy()) continue;
         if (!c->started_) {
             c->started_ = true;
@@ -374,7 +375,7 @@ void World::Frame(float dt) {
     n = w.registry.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = w.registry[i];
-        if (!c || c->destroyed_ || !c->enabled_ || !c->started_) continue;
+        if (!c || c->destroyed_ || !c->enabled_ || !c->started_ || !c->frame_work_) continue;
         if (!c->object_->activeInHierarchy()) continue;
         c->OnLateUpdate();
     }

@@ -17,6 +17,7 @@ struct World {
     std::map<int, std::tuple<int, float, float, std::vector<int>, int, int>> nodes;
     int mole_node = -1;
     int64_t acorns = 0;
+    size_t molehills = 0;
     bool operator==(const World&) const = default;
 };
 
@@ -30,6 +31,7 @@ World Snapshot(Topology* t, Mole* m, Data* d) {
     }
     w.mole_node = m->node ? m->node->id : -1;
     w.acorns = d->GetAcorn();
+    w.molehills = t->molehills.size();
     return w;
 }
 }  // namespace
@@ -55,22 +57,22 @@ TEST_F(PopupTest, TapSessionDownAlongAndIntoTheBasementRestores) {
     ASSERT_EQ(mole->mode, Mole::Mode::CreateEntranceUnderground);
     ASSERT_TRUE(settle(4000));
     ASSERT_EQ(mole->node->type, Node::Type::Passage);
-    const int molehills = static_cast<int>(topo->molehills.size());
-    EXPECT_EQ(molehills, 1);
+    EXPECT_EQ(topo->molehills.size(), 1u);
 
-    // West along the soil, one screenful at a time, up to the basement's east end.
+    // West along the soil toward the basement's east door, one short tap at a time,
+    // until the door's icon shows beside the mole.
     Popup* door = Find("basement_1");
     ASSERT_NE(door, nullptr);
-    const engine::Vec2 goal = door->target + engine::Vec2{1.0f, 0.0f};
-    for (int hop = 0; hop < 60 && engine::Vec2::Distance(Pos(), goal) > 1.5f; ++hop) {
+    const engine::Vec2 goal = door->target;
+    for (int hop = 0; hop < 60 && !Shown(door); ++hop) {
         const engine::Vec2 d = goal - Pos();
         const float len = std::min(4.0f, d.magnitude());
         Tap(Pos() + d.normalized() * len);
         ASSERT_TRUE(settle(3000)) << "hop " << hop;
     }
-    ASSERT_LT(engine::Vec2::Distance(Pos(), goal), 2.0f);
+    ASSERT_LT(engine::Vec2::Distance(Pos(), door->default_pos), Popup::ShowDistance);
     // In through the popup shown beside the mole.
-    ASSERT_TRUE(RunUntil([&] { return Shown(door); }, 200));
+    ASSERT_TRUE(Shown(door));
     TapPopup(door);
     ASSERT_TRUE(WaitInside(Indoor::Area::Basement));
     EXPECT_EQ(topo->hole_count, DugObjects(topo));
@@ -95,5 +97,6 @@ TEST_F(PopupTest, TapSessionDownAlongAndIntoTheBasementRestores) {
     }
     EXPECT_EQ(after.mole_node, before.mole_node);
     EXPECT_EQ(after.acorns, before.acorns);
-    EXPECT_EQ(static_cast<int>(topo->molehills.size()), molehills);
+    // The molehill may have closed on the way; the store keeps what is left.
+    EXPECT_EQ(after.molehills, before.molehills);
 }

@@ -511,6 +511,7 @@ void Mole::OnMove() {
             nx->Enter(this);
             const int a = topology->Angle(node->id, nx->id);
             SetScale(a, nx, after_next_next_node.get());
+            MirrorIndoors(a);
             ForceRotateHorizontal(a, nx->MPos());
         }
         Hole* reached = node.get();

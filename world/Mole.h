@@ -220,6 +220,9 @@ public:
     void SetBodyRotate(Node* current, Node* next, Node* prev);
     void SetRotate(MoleParts* parts, Node* prev, Node* current, Node* next, float per, float min, float max);
     bool SetScale(int angle, Node* next, Node* after_next);
+    // On an indoor node, a step of `angle` that is not vertical takes the
+    // mirroring SetScale chose at once (indoors there is no vertical turn).
+    void MirrorIndoors(int angle);
     static engine::Vec3 DecideScaleForCurve(engine::Vec3 current, int angle, int next_angle);
     void ForceRotateHorizontal(int angle, engine::Vec2 next_pos);
     bool DoRotate(bool immediatly);

@@ -157,6 +157,19 @@ bool Mole::SetScale(int angle, Node* next, Node* after_next) {
     return dir != before;
 }
 
+void Mole::MirrorIndoors(int angle) {
+    Hole* here = node.get();
+    if (!contents || !here || !IsIndoor(here) || rotate != Rotate::None || IsVerticalAngle(static_cast<float>(angle)))
+        return;
+    if (contents->localScale().y == after_scale.y) return;
+    // Indoors no vertical turn changes the mirroring; out of a vertical stretch
+    // the mole would walk on upside down, so it faces the new way at once.
+    SetPartsRotate(PT::Head, 0.0f);
+    SetPartsRotate(PT::Waist, 0.0f);
+    SetBodyAngle(static_cast<float>(angle));
+    contents->SetLocalScale(after_scale);
+}
+
 engine::Vec3 Mole::DecideScaleForCurve(engine::Vec3 current, int angle, int next_angle) {
     auto norm = [](int v) { return ((v % 360) + 360) % 360; };
     const float delta = SignedDelta(static_cast<float>(norm(angle)), static_cast<float>(norm(next_angle)));

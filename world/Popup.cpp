@@ -155,6 +155,20 @@ void Popup::OnTouch() {
         return;
     }
     Mole* mole = GetMole();
+    if (!mole) return;
+    // A tap while the mole turns waits for the turn's end, as a tap on the soil does.
+    if (mole->rotate != Mole::Rotate::None && mole->state != Mole::State::Digging && !mole->prepare_molehill) {
+        engine::Handle<Popup> self(this);
+        mole->reserved_touch_cb = [self] {
+            if (self) self->Pass();
+        };
+        return;
+    }
+    Pass();
+}
+
+void Popup::Pass() {
+    Mole* mole = GetMole();
     Topology* t = topology;
     Hole* here = mole ? mole->node.get() : nullptr;
     if (!here || !t) return;

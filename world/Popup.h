@@ -93,5 +93,7 @@ public:
 
 protected:
     Mole* GetMole() const;
+    // Sends the mole in or out through this entrance for where it stands.
+    void Pass();
     bool bobbing_ = false;
 };

@@ -17,13 +17,13 @@ constexpr int64_t kCacheFrames = 300;  // text images unused this long are dropp
 
 float Scale(const Affine& m) { return std::sqrt(std::abs(m.a * m.d - m.b * m.c)); }
 
-Affine ImageToLocal(float k, float left, float top, bool mirrored, float width_px) {
+Affine ImageToLocal(float k, float left, float top) {
     Affine a;
-    a.a = mirrored ? -k : k;
+    a.a = k;
     a.b = 0;
     a.c = 0;
     a.d = -k;
-    a.tx = mirrored ? left + width_px * k : left;
+    a.tx = left;
     a.ty = top;
     return a;
 }
@@ -102,16 +102,27 @@ const Painter::TextImage* Painter::Render(const std::string& font, int px, const
 
 void Painter::DrawSprite(Canvas& cv, const Affine& view, const DrawItem& it, const Clip& clip) {
     FillShape(cv, view * it.world, it.def->shape, it.x0, it.y0, it.x1, it.y1, it.color, clip);
-    if (!it.def->label.empty()) DrawLabel(cv, view, it, clip);
 }
 
-// The sprite's label, centred, upright in the object's frame and never mirrored
-// by the flips; dark on light colours and light on dark ones.
+// The sprite's label, centred on it along its width, in its colour's contrast
+// (dark on light, light on dark). It reads left to right whatever the object's
+// turn, mirror or flips: a label turned past a quarter is turned half round.
 void Painter::DrawLabel(Canvas& cv, const Affine& view, const DrawItem& it, const Clip& clip) {
     Affine m = view * it.world;
     float s = Scale(m);
     float W = std::abs(it.x1 - it.x0), H = std::abs(it.y1 - it.y0);
     if (s * H < 10.0f) return;
+    // Off the canvas: no text to lay out.
+    float lx = 1e30f, hx = -1e30f, ly = 1e30f, hy = -1e30f;
+    for (float cx : {it.x0, it.x1})
+        for (float cy : {it.y0, it.y1}) {
+            Vec3 p = m.Apply({cx, cy, 0});
+            lx = std::min(lx, p.x);
+            hx = std::max(hx, p.x);
+            ly = std::min(ly, p.y);
+            hy = std::max(hy, p.y);
+        }
+    if (hx < 0 || hy < 0 || lx > static_cast<float>(cv.w) || ly > static_cast<float>(cv.h)) return;
     const std::string& label = it.def->label;
     float em = 0.42f * H;
     float w100 = TextMeasure::MeasurePixels(label, "", 100.0f).x;
@@ -122,17 +133,36 @@ void Painter::DrawLabel(Canvas& cv, const Affine& view, const DrawItem& it, cons
     if (px < 7) return;
     const TextImage* ti = Render("", px, label);
     if (!ti) return;
-    float k = em / static_cast<float>(px);
-    float cx = (it.x0 + it.x1) * 0.5f, cy = (it.y0 + it.y1) * 0.5f;
-    float top = cy - 0.36f * em + ti->ascent * k;  // capitals centred on the sprite
-    float left = cx - static_cast<float>(ti->img.w) * k * 0.5f;
-    // The view turns y down, so an unmirrored object has a negative determinant.
-    bool mirrored = (m.a * m.d - m.b * m.c) > 0;
-    Color c = it.color;
-    float lum = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+    // The reading direction: the object's x axis on the canvas, pointing right
+    // (or up when it stands straight up or down); lines run down from it.
+    float ux = m.a, uy = m.b;
+    float len = std::sqrt(ux * ux + uy * uy);
+    if (len <= 0 || !std::isfinite(len)) return;
+    ux /= len;
+    uy /= len;
+    if (ux < -1e-3f || (std::abs(ux) <= 1e-3f && uy > 0)) {
+        ux = -ux;
+        uy = -uy;
+    }
+    const float vx = -uy, vy = ux;
+    const float k = em * s / static_cast<float>(px);  // canvas pixels per image pixel
+    Vec3 c = m.Apply({(it.x0 + it.x1) * 0.5f, (it.y0 + it.y1) * 0.5f, 0});
+    // Capitals centred on the sprite: the image top sits its ascent above the
+    // baseline, which lies 0.36 em below the centre.
+    const float down = 0.36f * em * s - ti->ascent * k;
+    const float half = static_cast<float>(ti->img.w) * k * 0.5f;
+    Affine a;
+    a.a = ux * k;
+    a.b = uy * k;
+    a.c = vx * k;
+    a.d = vy * k;
+    a.tx = c.x - ux * half + vx * down;
+    a.ty = c.y - uy * half + vy * down;
+    Color col = it.color;
+    float lum = 0.299f * col.r + 0.587f * col.g + 0.114f * col.b;
     Color ink = lum > 0.55f ? Color{0.12f, 0.09f, 0.07f, 1} : Color{1.0f, 0.98f, 0.94f, 1};
-    ink.a = 0.92f * c.a;
-    DrawAlpha(cv, m * ImageToLocal(k, left, top, mirrored, static_cast<float>(ti->img.w)), ti->img, ink, clip);
+    ink.a = 0.92f * col.a;
+    DrawAlpha(cv, a, ti->img, ink, clip);
 }
 
 void Painter::DrawText(Canvas& cv, const Affine& view, const DrawItem& it, const Clip& clip) {
@@ -154,7 +184,7 @@ void Painter::DrawText(Canvas& cv, const Affine& view, const DrawItem& it, const
             const TextImage* ti = Render(t.font, px, line.runs[r].text);
             if (!ti) continue;
             float left = line.x + line.runX[r];
-            DrawAlpha(cv, m * ImageToLocal(k, left, baseline + ti->ascent * k, false, 0), ti->img, line.runs[r].color,
+            DrawAlpha(cv, m * ImageToLocal(k, left, baseline + ti->ascent * k), ti->img, line.runs[r].color,
                       clip);
         }
     }
@@ -178,7 +208,7 @@ void Painter::Paint(Canvas& cv) {
         // One coverage per distinct set of masks, made when first needed.
         if (masks_.size() < list_.maskSets.size()) masks_.resize(list_.maskSets.size());
         std::vector<bool> covered(list_.maskSets.size(), false);
-        for (const DrawItem& it : list_.items) {
+        auto clipOf = [&](const DrawItem& it) {
             Clip clip;
             if (it.mask != MaskInteraction::None && it.maskSet >= 0) {
                 const size_t k = static_cast<size_t>(it.maskSet);
@@ -193,9 +223,26 @@ void Painter::Paint(Canvas& cv) {
                 clip.mask = &masks_[k];
                 clip.inside = it.mask == MaskInteraction::VisibleInsideMask;
             }
-            if (it.kind == DrawItem::Kind::Sprite) DrawSprite(cv, view, it, clip);
-            else DrawText(cv, view, it, clip);
+            return clip;
+        };
+        // Labels wait for the end of their sorting layer, so that the parts
+        // drawn over their sprite in that layer do not cut them.
+        labels_.clear();
+        auto flushLabels = [&] {
+            for (const DrawItem* it : labels_) DrawLabel(cv, view, *it, clipOf(*it));
+            labels_.clear();
+        };
+        for (size_t i = 0; i < list_.items.size(); ++i) {
+            const DrawItem& it = list_.items[i];
+            if (!labels_.empty() && labels_.back()->layer != it.layer) flushLabels();
+            if (it.kind == DrawItem::Kind::Sprite) {
+                DrawSprite(cv, view, it, clipOf(it));
+                if (!it.def->label.empty()) labels_.push_back(&it);
+            } else {
+                DrawText(cv, view, it, clipOf(it));
+            }
         }
+        flushLabels();
         if (cam == main && cam->blur) Blur(cv);
     }
 }

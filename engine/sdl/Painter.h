@@ -45,6 +45,7 @@ private:
     std::unordered_map<std::string, TextImage> cache_;
     int64_t frame_ = 0;
     DrawList list_;
+    std::vector<const DrawItem*> labels_;  // sprite labels waiting for the end of their layer
     std::vector<Coverage> masks_;  // by mask set of the draw list
 };
 

@@ -225,6 +225,26 @@ void DrawAlpha(Canvas& cv, const Affine& m, const AlphaImage& img, Color color, 
     uint32_t src = Pack(color);
     Bounds b = ScreenBounds(m, 0, 0, static_cast<float>(img.w), static_cast<float>(img.h), cv.w, cv.h);
     if (b.empty()) return;
+    if (std::abs(m.a - 1.0f) < 0.03f && std::abs(m.d - 1.0f) < 0.03f && std::abs(m.b) < 1e-3f && std::abs(m.c) < 1e-3f) {
+        // Upright at (about) its own size, as labels and texts mostly are:
+        // pixel for pixel at the nearest whole offset.
+        const int ox = static_cast<int>(std::lround(m.tx)), oy = static_cast<int>(std::lround(m.ty));
+        const int y0 = std::max(0, oy), y1 = std::min(cv.h, oy + img.h);
+        const int x0 = std::max(0, ox), x1 = std::min(cv.w, ox + img.w);
+        const float k = alpha * (1.0f / 255.0f);
+        for (int y = y0; y < y1; ++y) {
+            const uint8_t* row = &img.a[static_cast<size_t>(y - oy) * img.w];
+            uint32_t* out = &cv.px[static_cast<size_t>(y) * cv.w];
+            for (int x = x0; x < x1; ++x) {
+                const uint8_t s = row[x - ox];
+                if (!s) continue;
+                const float a = k * s * ClipFactor(clip, x, y);
+                if (a <= 0.002f) continue;
+                out[x] = a >= 0.999f ? src : BlendSafe(out[x], src, static_cast<int>(a * 256.0f + 0.5f));
+            }
+        }
+        return;
+    }
     Affine inv = Inverse(m);
     auto at = [&](int x, int y) -> float {
         if (x < 0 || y < 0 || x >= img.w || y >= img.h) return 0.0f;
