@@ -140,6 +140,14 @@ std::vector<std::string> Column(const std::vector<uint32_t>& px, int w, int h, i
 TEST_F(WindowTest, ScreenshotShowsSkySurfaceSoilAndMole) {
     NEED_DISPLAY();
     std::string png = dir + "/shot.png";
+    {
+        // A game past the opening, whose iris would cover the town.
+        GameOptions seed;
+        seed.data_dir = dir;
+        seed.clock = "2026-12-26T09:00:00";
+        std::string err;
+        ASSERT_TRUE(SeedOpeningSeen(seed, err)) << err;
+    }
     MoleRun r = Mole("--screenshot " + png + " --frames 12 --dt 0.0142857 --window 375x667 --data-dir " + dir + kCommon,
                  dir);
     ASSERT_EQ(r.status, 0) << r.err;
@@ -165,7 +173,8 @@ TEST_F(WindowTest, ScreenshotShowsSkySurfaceSoilAndMole) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             std::string c = Classify(px[static_cast<size_t>(y) * w + x]);
-            if (c == "mole") {
+            // Near the middle and above the bottom menu: the town has dark shapes of its own.
+            if (c == "mole" && std::abs(x - w / 2) < 70 && y < h - 120) {
                 mx0 = std::min(mx0, x);
                 mx1 = std::max(mx1, x);
                 my0 = std::min(my0, y);

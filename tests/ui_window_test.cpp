@@ -54,6 +54,14 @@ TEST_F(UIWindowTest, TapoAndShotRunInTheWindow) {
     const char* sizes[] = {"450x800", "1080x2340"};
     for (int i = 0; i < 2; ++i) {
         std::filesystem::remove(dir + "/a.png");
+        {
+            // A game past the opening, whose iris would cover the counter.
+            GameOptions seed;
+            seed.data_dir = dir + "/d" + std::to_string(i);
+            seed.clock = "2026-12-26T09:00:00";
+            std::string err;
+            ASSERT_TRUE(SeedOpeningSeen(seed, err)) << err;
+        }
         MoleRun r = RunMole(std::string("--window ") + sizes[i] + " --frames 14 --script " + script + " --data-dir " + dir +
                                 "/d" + std::to_string(i) + " --clock 2026-12-26T09:00:00 --seed 3 --quiet",
                             dir, "SDL_AUDIODRIVER=dummy");
