@@ -31,3 +31,20 @@ inline void EndBenchGame(const char* tag) {
     ResetGameForTests();
     std::filesystem::remove_all(std::filesystem::temp_directory_path() / tag);
 }
+
+#ifdef MOLE_HAVE_SDL
+#include "engine/sdl/Painter.h"
+
+// A painter and a canvas of w x h; false, with the benchmark skipped, when the
+// painter cannot start.
+inline bool StartPainter(benchmark::State& state, engine::sdl::Painter& painter, engine::sdl::Canvas& canvas, int w,
+                         int h) {
+    std::string err;
+    if (!painter.Init(err)) {
+        state.SkipWithError(err.c_str());
+        return false;
+    }
+    canvas.Resize(w, h);
+    return true;
+}
+#endif

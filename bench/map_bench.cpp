@@ -60,13 +60,8 @@ static void BM_PaintMapScreen(benchmark::State& state) {
     UIMap* map = OpenExploredMap(state, "mole_bench_map_paint");
     if (!map) return;
     engine::sdl::Painter painter;
-    std::string err;
-    if (!painter.Init(err)) {
-        state.SkipWithError(err.c_str());
-        return;
-    }
     engine::sdl::Canvas canvas;
-    canvas.Resize(540, 960);
+    if (!StartPainter(state, painter, canvas, 540, 960)) return;
     for (auto _ : state) {
         engine::World::Frame(1.0f / 70.0f);
         painter.Paint(canvas);

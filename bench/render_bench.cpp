@@ -31,13 +31,9 @@ BENCHMARK(BM_DrawList);
 static void BM_PaintMapScene(benchmark::State& state) {
     if (!BootBenchGame(state, "mole_bench_paint")) return;
     engine::sdl::Painter painter;
-    std::string err;
-    if (!painter.Init(err)) {
-        state.SkipWithError(err.c_str());
-        return;
-    }
     engine::sdl::Canvas canvas;
-    canvas.Resize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    if (!StartPainter(state, painter, canvas, w, h)) return;
     if (engine::Camera* cam = engine::Camera::main()) cam->blur = state.range(2) != 0;
     for (auto _ : state) {
         painter.Paint(canvas);
@@ -74,13 +70,8 @@ static void BM_PaintTownPlace(benchmark::State& state) {
     mole->Cleanup(places[state.range(0)]);
     for (int i = 0; i < 3; ++i) engine::World::Frame(1.0f / 70.0f);
     engine::sdl::Painter painter;
-    std::string err;
-    if (!painter.Init(err)) {
-        state.SkipWithError(err.c_str());
-        return;
-    }
     engine::sdl::Canvas canvas;
-    canvas.Resize(1080, 1920);
+    if (!StartPainter(state, painter, canvas, 1080, 1920)) return;
     for (auto _ : state) {
         painter.Paint(canvas);
         benchmark::DoNotOptimize(canvas.px.data());

@@ -6,6 +6,7 @@
 #include "app/Game.h"
 #include "core/Utils.h"
 #include "engine/Input.h"
+#include "engine/headless/Headless.h"
 
 class DigTest : public MoleTest {
 protected:
@@ -31,6 +32,23 @@ protected:
         if (frames > 0) Frames(frames);
         engine::Input::QueueRelease({s.x + dx, s.y});
         Frames(1);
+    }
+    // A runner `tapo`: press and release at the centre of the object at `path`.
+    static void Tapo(const std::string& path) {
+        engine::headless::ScriptCommand c{0, "tapo", {path}, 0};
+        engine::Vec2 s;
+        ASSERT_TRUE(engine::headless::TapoPoint(c, s)) << path;
+        engine::Input::QueuePress(s);
+        engine::Input::QueueRelease(s);
+        Frames(2);  // the press, then the release
+    }
+    // A runner `tapw`: a tap at a point of the tunnel world's plane.
+    static void Tapw(engine::Vec2 w) {
+        engine::Vec2 s;
+        ASSERT_TRUE(WorldPlaneToScreen(w.x, w.y, s.x, s.y));
+        engine::Input::QueuePress(s);
+        engine::Input::QueueRelease(s);
+        Frames(2);
     }
     // Dug passage records beyond the tunnel laid by the case.
     std::vector<int> NewNodes() const {

@@ -1,6 +1,7 @@
 // The pedestrians: their scripts' jumps and bounds, a missing part, the
 // on-screen test, their looks, and a long run that keeps each in its places.
 #include "town_support.h"
+#include "ui/DisplayManager.h"
 
 #include <algorithm>
 #include <map>
@@ -114,7 +115,7 @@ TEST_F(TownHuman, TheOnScreenTestHasNoGapAtTheMiddle) {
     for (const Case& c : cases) {
         const engine::Vec3 p = cam->ScreenToWorldPoint({c.sx, c.sy});
         probe->SetPosition({p.x, p.y, 0});
-        EXPECT_EQ(Human::IsDisplayed(probe, w / 2, w / 2, hgt / 2, 0), c.displayed) << c.sx << "," << c.sy;
+        EXPECT_EQ(DisplayManager::IsDisplayed(probe, w / 2, w / 2, hgt / 2, 0), c.displayed) << c.sx << "," << c.sy;
     }
 }
 

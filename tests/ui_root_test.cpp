@@ -18,23 +18,6 @@ class UiRootTest : public DigTest {
 protected:
     UiRootTest() { ui_taps = true; }
     static nlohmann::json Ui() { return GameSummary(0)["ui"]; }
-    // A runner `tapo`: press and release at the centre of the object at `path`.
-    static void Tapo(const std::string& path) {
-        engine::headless::ScriptCommand c{0, "tapo", {path}, 0};
-        engine::Vec2 s;
-        ASSERT_TRUE(engine::headless::TapoPoint(c, s)) << path;
-        engine::Input::QueuePress(s);
-        engine::Input::QueueRelease(s);
-        Frames(2);  // the press, then the release
-    }
-    // A runner `tapw`: a tap at a point of the tunnel world's plane.
-    static void Tapw(engine::Vec2 w) {
-        engine::Vec2 s;
-        ASSERT_TRUE(WorldPlaneToScreen(w.x, w.y, s.x, s.y));
-        engine::Input::QueuePress(s);
-        engine::Input::QueueRelease(s);
-        Frames(2);  // the press, then the release
-    }
     static std::string FirstLine(const std::string& page) {
         std::string p = engine::TextMeasure::PlainText(page);
         return p.substr(0, p.find('\n'));

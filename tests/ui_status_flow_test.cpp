@@ -17,21 +17,6 @@ namespace {
 class StatusFlowTest : public DigTest {
 protected:
     StatusFlowTest() { ui_taps = true; }
-    static void Tapo(const std::string& path) {
-        engine::headless::ScriptCommand c{0, "tapo", {path}, 0};
-        engine::Vec2 s;
-        ASSERT_TRUE(engine::headless::TapoPoint(c, s)) << path;
-        engine::Input::QueuePress(s);
-        engine::Input::QueueRelease(s);
-        Frames(2);
-    }
-    static void Tapw(engine::Vec2 w) {
-        engine::Vec2 s;
-        ASSERT_TRUE(WorldPlaneToScreen(w.x, w.y, s.x, s.y));
-        engine::Input::QueuePress(s);
-        engine::Input::QueueRelease(s);
-        Frames(2);
-    }
     // Reads whatever box is open by tapping it, page by page.
     static std::vector<TextAsset::Msg> read;
     static void ReadOpenBox() {

@@ -11,6 +11,7 @@
 #include "engine/Audio.h"
 #include "engine/Content.h"
 #include "engine/Input.h"
+#include "ui/DisplayManager.h"
 #include "ui/SpriteAsset.h"
 #include "town/HumanPattern.h"
 
@@ -283,21 +284,11 @@ void Human::Appear(const std::vector<engine::Vec2>& range) {
 
 void Human::Dispose() { transform()->SetActive(false); }
 
-bool Human::IsDisplayed(const engine::Object* obj, float left, float right, float bottom, float top) {
-    engine::Camera* cam = engine::Camera::main();
-    if (!cam || !obj) return false;
-    const engine::Vec2 p = cam->WorldToScreenPoint(obj->position());
-    const float w = static_cast<float>(engine::Input::screenWidth());
-    const float h = static_cast<float>(engine::Input::screenHeight());
-    // One widened rectangle, edges excluded: no seam where the two halves meet.
-    return p.x > -left && p.x < w + right && p.y > -bottom && p.y < h + top;
-}
-
 bool Human::Show(bool out_frame) {
     if (out_frame) {
         const float w = std::floor(static_cast<float>(engine::Input::screenWidth()) * 0.5f);
         const float h = std::floor(static_cast<float>(engine::Input::screenHeight()) * 0.5f);
-        if (IsDisplayed(transform(), w, w, h, 0.0f)) return false;
+        if (DisplayManager::IsDisplayed(transform(), w, w, h, 0.0f)) return false;
     }
     SetVisibility(true);
     return true;

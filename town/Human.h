@@ -133,8 +133,6 @@ public:
     void SetPattern();
     // Shown: active with its parts switched on.
     bool IsShown() const;
-    // The screen point of `obj` lies inside the screen widened by the margins (pixels).
-    static bool IsDisplayed(const engine::Object* obj, float left, float right, float bottom, float top);
 
 private:
     void OnStroll();

@@ -69,9 +69,9 @@ bool DisplayManager::IsDisplayed(engine::Object* obj, float offset_L, float offs
     engine::Vec2 p = cam->WorldToScreenPoint(obj->position());
     const engine::Vec2 s = ScreenSize();
     p.y = s.y - p.y;  // counted from the bottom, as the offsets are
-    auto inside = [](float v, float size) { return 0 < v && v < size; };
-    return (inside(p.x - offset_L, s.x) || inside(p.x + offset_R, s.x)) &&
-           (inside(p.y - offset_B, s.y) || inside(p.y + offset_T, s.y));
+    // The screen shifted by each offset, taken as one widened rectangle (edges
+    // excluded), so no seam is left where two shifted screens meet.
+    return -offset_R < p.x && p.x < s.x + offset_L && -offset_T < p.y && p.y < s.y + offset_B;
 }
 
 engine::Vec2 DisplayManager::GetLT(float offset_x, float offset_y) {
