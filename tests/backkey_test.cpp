@@ -61,6 +61,7 @@ TEST_F(BackKeyTest, ClosesTheFirstOpenThingInOrder) {
     ui->ui_map->warp_enable = true;
     ui->ui_item->gameObject()->SetActive(true);
     ui->ui_item->description->SetActive(true);
+    Manager::instance->data->SetAchieved(Data::Key::HelpItem);  // no first-closing message
     ui->ui_status->gameObject()->SetActive(true);
     Common::PromptAcorn::Create(ui, UI::unit_C.get(), {0, 0}, nullptr, nullptr);
     Common::Message::Show({"one", "two"}, {0, 0}, nullptr);

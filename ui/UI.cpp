@@ -146,7 +146,6 @@ UI* UI::Init(Manager* manager) {
     SetStatusAttention();
     SetMapAttention();
     SetBonusAttention();
-    if (ui->ui_sleeping) ui->ui_sleeping->Init(ui);
     return ui;
 }
 
