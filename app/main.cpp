@@ -31,12 +31,15 @@ void Usage(FILE* out) {
         "  --seed S             random seed (headless and scripted runs default to 1)\n"
         "  --clock ISO          start of the virtual clock, e.g. 2026-12-26T09:00:00\n"
         "  --lang xx            system language, e.g. de, ja, zh_TW\n"
-        "  --script FILE        lines 'FRAME COMMAND ARGS': tap X Y, tapw X Y, press X Y,\n"
-        "                       release X Y, back, advance SECONDS, quit\n"
+        "  --script FILE        lines 'FRAME COMMAND ARGS': tap X Y, tapw X Y, tapo PATH,\n"
+        "                       press X Y, move X Y, release X Y, back, advance SECONDS,\n"
+        "                       shot FILE, quit\n"
         "  --content-dir DIR    content folder (default: the source tree's content/)\n"
         "  --cloud-dir DIR      folder of the local saved-games cloud (default DATA/cloud)\n"
         "  --window WxH         window size in screen points (default: fits the display);\n"
         "                       headless, the screen size the game reads (default 750x1334)\n"
+        "  --unpaced            the window draws frames as fast as it can instead of at\n"
+        "                       the game's frame rate (scripted runs in tests)\n"
         "  --screenshot FILE    write a PNG of the window after the last frame (--frames,\n"
         "                       default 30) and exit\n"
         "  --trace-input        print the pointer and keys the game sees, each frame\n"
@@ -95,6 +98,7 @@ int main(int argc, char** argv) {
     bool headless = false;
     bool quiet = false;
     bool trace = false;
+    [[maybe_unused]] bool unpaced = false;
     [[maybe_unused]] bool frames_given = false, dt_given = false;
     bool seed_given = false;
     std::string screenshot;
@@ -120,6 +124,7 @@ int main(int argc, char** argv) {
         else if (a == "--lang") value(opt.lang);
         else if (a == "--script") value(script_path);
         else if (a == "--trace-input") trace = true;
+        else if (a == "--unpaced") unpaced = true;
         else if (a == "--screenshot") value(screenshot);
         else if (a == "--window") {
             value(v);
@@ -202,6 +207,7 @@ int main(int argc, char** argv) {
         wo.frames = frames_given ? runner.frames : (screenshot.empty() ? -1 : 30);
         wo.fixed_dt = dt_given || !script_path.empty() ? runner.dt : 0.0f;
         wo.script = runner.script;
+        wo.unpaced = unpaced;
         wo.world_to_screen = runner.world_to_screen;
         if (trace) wo.each_frame = TraceInput;
         wo.on_pause = PauseGame;

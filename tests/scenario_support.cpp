@@ -32,7 +32,7 @@ nlohmann::json ScenarioTest::PlayRaw(const std::string& script, int64_t frames, 
     Leave();
     const std::string path = dir + "/run" + std::to_string(++runs_) + ".txt";
     std::ofstream(path) << script;
-    std::string args = (window ? std::string() : std::string("--headless ")) + "--window " + size + " --frames " +
+    std::string args = (window ? std::string("--unpaced ") : std::string("--headless ")) + "--window " + size + " --frames " +
                        std::to_string(frames) + " --script " + path + " --data-dir " + data + " --clock " + clock +
                        " --seed " + std::to_string(seed) + " --lang " + lang + " --quiet " + extra;
     last = RunMole(args, dir, window ? "SDL_AUDIODRIVER=dummy" : "");

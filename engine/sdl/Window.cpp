@@ -374,7 +374,7 @@ int64_t Window::Run() {
         // though a sleep wakes up to a millisecond off.
         deadline = std::max(deadline + period, now() - period);
         double left = deadline - now();
-        if (left >= 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+        if (!s.opt.unpaced && left >= 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
     }
     if (!s.opt.screenshot.empty() && !s.shot_written && s.shot_error.empty())
         s.shot_error = "the game ended after " + std::to_string(f) + " frames, before the screenshot at frame " +

@@ -18,6 +18,7 @@ struct WindowOptions {
     int64_t frames = -1;        // stop after this many frames; -1: until closed
     std::string screenshot;     // PNG of the window written after the last frame
     float fixed_dt = 0;         // > 0: every frame advances by this much (reproducible runs)
+    bool unpaced = false;       // draw frames as fast as they come, not at the target rate
     // Lines of a headless script; pointer and back commands arrive as mouse
     // and key events of the window, as a person's would.
     std::vector<headless::ScriptCommand> script;
