@@ -1,0 +1,179 @@
+// The first hour of a new player, played on the real game by scripts: the
+// opening, the first dig and its lesson, the first acorns and the status guide,
+// levels bought with the acorns, each step coming back after a restart.
+#include "scenario_support.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/Data.h"
+
+namespace {
+using Ability = Data::Ability::Type;
+
+// A message box is read by a tap on it; taps are taken once its pop-in and the
+// short wait after it are over (52 frames), so pages are turned `gap` frames apart.
+std::string Read(int opened, int pages, int gap = 70) {
+    std::string s;
+    for (int k = 1; k <= pages; ++k) s += std::to_string(opened + gap * k) + " tapo UI/Center/ui_message\n";
+    return s;
+}
+
+// The first start: the iris opens, the four pages of the greeting (open from
+// frame 70) are read slowly by taps, the second iris opens the town.
+const std::string kOpening = "# the greeting, four pages\n" + Read(100, 4, 100);
+
+// The first tap on the soil: the mole opens a molehill, goes down and digs;
+// the operation help comes at the end of the first segment.
+const std::string kFirstDig =
+    "# a tap on the soil below the mole\n"
+    "10 tapw 17 -5\n"
+    "# the operation help, two pages\n" +
+    Read(210, 2);
+
+// Acorns come into the soil once the operation help is read; the mole digs to
+// them. The first brings the acorn help, the third the level-up lesson, whose
+// closing puts the spotlight on the status button.
+const std::string kFirstAcorns = kFirstDig +
+                                 "# the first acorn\n"
+                                 "720 tapw 14.88 -9.23\n"
+                                 "# the acorn help, two pages\n" +
+                                 Read(892, 2) +
+                                 "# two more acorns\n"
+                                 "1100 tapw 12.60 -11.70\n"
+                                 "1400 tapw 12.63 -6.75\n"
+                                 "# the level-up lesson, two pages\n" +
+                                 Read(1675, 2);
+
+// The spotlit status button opens the status screen: the speed panel, one
+// level for the three acorns, a second try short of acorns (the prompt,
+// closed), and the close, after which the post-level-up message is read.
+const std::string kFirstLevel = kFirstAcorns +
+                                "# the status screen, the speed panel, one level\n"
+                                "1900 tapo UI/L_bottom/b_status\n"
+                                "1960 tapo UI/status/speed/b_tips\n"
+                                "2020 tapo UI/status/info/b_levelup\n"
+                                "# the next level costs more than is left: the prompt, closed\n"
+                                "2120 tapo UI/status/info/b_levelup\n"
+                                "2180 tapo UI/status/info/prompt_acorn/b_close\n"
+                                "2240 tapo UI/status/b_close\n"
+                                "# the message after the first level\n" +
+                                Read(2242, 1);
+
+bool Has(const nlohmann::json& list, const char* name) {
+    return std::find(list.begin(), list.end(), name) != list.end();
+}
+}  // namespace
+
+class ScenarioFirstHour : public ScenarioTest {
+protected:
+    // The opening read to its end from a fresh folder.
+    nlohmann::json PlayOpening() { return Play(kOpening, 700); }
+};
+
+TEST_F(ScenarioFirstHour, OpeningReadByTapsOpensTheTownOnce) {
+    nlohmann::json end = PlayOpening();
+    const auto& ui = end["ui"];
+    EXPECT_EQ(ui["message"], nullptr);
+    EXPECT_FALSE(ui["iris"]);
+    EXPECT_FALSE(ui["screen_mode"]);
+    // Only settings and plus are usable after the opening; the rest wait for their lessons.
+    EXPECT_EQ(ui["buttons"]["b_settings"], "shown");
+    EXPECT_EQ(ui["buttons"]["b_plus"], "shown");
+    for (const char* b : {"b_status", "b_item", "b_map", "b_clothes", "b_daily_bonus"})
+        EXPECT_EQ(ui["buttons"][b], "dimmed") << b;
+    EXPECT_TRUE(Has(end["sound"]["se"], "Notify_0")) << end["sound"]["se"];
+    EXPECT_TRUE(Has(end["sound"]["se"], "Exchange_1")) << end["sound"]["se"];
+    EXPECT_EQ(end["mole"]["y"], 0.0);  // still on the ground: nothing dug
+    EXPECT_EQ(end["dug_nodes"], 0);
+
+    // Coming back: no second opening.
+    nlohmann::json back = ExpectKeptAfterRestart(end);
+    EXPECT_FALSE(back["ui"]["iris"]);
+    EXPECT_EQ(back["ui"]["message"], nullptr);
+    EXPECT_EQ(back["ui"]["buttons"]["b_settings"], "shown");
+    Data* d = Open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->IsAcheved(Data::Key::Opening));
+    EXPECT_FALSE(d->IsAcheved(Data::Key::HelpOper));
+    EXPECT_EQ(d->GetAcorn(), 0);
+}
+
+TEST_F(ScenarioFirstHour, FirstTapOnTheSoilDigsAndTeachesTheTap) {
+    PlayOpening();
+    nlohmann::json end = Play(kFirstDig, 700);
+    EXPECT_EQ(end["ui"]["message"], nullptr);
+    EXPECT_FALSE(end["ui"]["screen_mode"]);
+    EXPECT_TRUE(Has(end["recent_warnings"], "HelpOper")) << end["recent_warnings"];
+    // The molehill and the first segments: the mole is below the ground.
+    EXPECT_GE(end["dug_nodes"].get<int>(), 3);
+    EXPECT_LT(end["mole"]["y"].get<float>(), -3.0f);
+    EXPECT_EQ(end["acorns"], 0);
+    EXPECT_EQ(end["stomach"], 100);
+    const int node = end["mole"]["node"].get<int>();
+
+    nlohmann::json back = ExpectKeptAfterRestart(end);
+    EXPECT_EQ(back["ui"]["message"], nullptr);  // the lesson is not shown again
+    Data* d = Open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->IsAcheved(Data::Key::HelpOper));
+    EXPECT_FALSE(d->IsAcheved(Data::Key::HelpAcorn));
+    EXPECT_EQ(d->current_id, node);
+    EXPECT_TRUE(Data::ExistNode(Data::Area::Type::SeasideTown, node));
+}
+
+TEST_F(ScenarioFirstHour, FirstAcornsLightTheStatusButtonUntilARestart) {
+    PlayOpening();
+    nlohmann::json end = Play(kFirstAcorns, 1900);
+    const auto& ui = end["ui"];
+    EXPECT_EQ(end["acorns"], 3);
+    EXPECT_EQ(ui["message"], nullptr);
+    // The spotlight on the status button, the only button that takes a tap
+    // besides settings; the field takes none.
+    EXPECT_TRUE(ui["iris"]);
+    EXPECT_TRUE(ui["screen_mode"]);
+    EXPECT_EQ(ui["buttons"]["b_status"], "shown");
+    EXPECT_EQ(ui["buttons"]["b_settings"], "shown");
+    EXPECT_EQ(ui["buttons"]["b_plus"], "dimmed");
+    EXPECT_TRUE(Has(end["sound"]["se"], "Acorn_0")) << end["sound"]["se"];
+
+    // Quitting during the guide keeps the acorns; the guide waits for the next acorn.
+    nlohmann::json back = ExpectKeptAfterRestart(end);
+    EXPECT_FALSE(back["ui"]["iris"]);
+    EXPECT_FALSE(back["ui"]["screen_mode"]);
+    EXPECT_EQ(back["ui"]["buttons"]["b_status"], "dimmed");
+    Data* d = Open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->IsAcheved(Data::Key::HelpAcorn));
+    EXPECT_FALSE(d->IsAcheved(Data::Key::GetOpeningAcorn));
+    EXPECT_EQ(d->GetAcorn(), 3);
+    EXPECT_EQ(d->status.total_acorn.val(), 3);
+}
+
+TEST_F(ScenarioFirstHour, FirstLevelBoughtWithTheFirstAcornsIsKept) {
+    PlayOpening();
+    nlohmann::json end = Play(kFirstLevel, 2600);
+    const auto& ui = end["ui"];
+    EXPECT_TRUE(ui["open"].empty()) << ui["open"];
+    EXPECT_EQ(ui["message"], nullptr);
+    EXPECT_FALSE(ui["iris"]);
+    EXPECT_FALSE(ui["screen_mode"]);
+    EXPECT_EQ(end["acorns"], 0);
+    EXPECT_EQ(ui["buttons"]["b_status"], "shown");
+    EXPECT_EQ(ui["buttons"]["b_plus"], "shown");
+    EXPECT_FALSE(ui["badges"]["attention_status"]);  // nothing affordable with no acorns
+    for (const char* se : {"Deside_0", "Beep_0", "Click_1"}) EXPECT_TRUE(Has(end["sound"]["se"], se)) << se;
+    EXPECT_TRUE(Has(end["recent_warnings"], "GetOpeningAcorn")) << end["recent_warnings"];
+
+    nlohmann::json back = ExpectKeptAfterRestart(end);
+    EXPECT_EQ(back["ui"]["buttons"]["b_status"], "shown");
+    Data* d = Open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->IsAcheved(Data::Key::GetOpeningAcorn));
+    EXPECT_FALSE(Data::IsDeter());
+    EXPECT_EQ(d->ability.GetLevel(Ability::Speed), 1);
+    for (Ability a : {Ability::Nail, Ability::Power, Ability::Smell, Ability::Acorn})
+        EXPECT_EQ(d->ability.GetLevel(a), 0) << static_cast<int>(a);
+    EXPECT_EQ(d->GetAcorn(), 0);
+    EXPECT_EQ(d->status.total_acorn.val(), 3);
+}
