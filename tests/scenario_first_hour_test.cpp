@@ -4,9 +4,13 @@
 #include "scenario_support.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <iterator>
+#include <vector>
 #include <string>
 
 #include "core/Data.h"
+#include "engine/Files.h"
 
 namespace {
 using Ability = Data::Ability::Type;
@@ -60,6 +64,49 @@ const std::string kFirstLevel = kFirstAcorns +
                                 "# the message after the first level\n" +
                                 Read(2242, 1);
 
+// The first hour, in three sittings at a frame time of 0.05 s (so that the
+// window, which draws every frame, plays it in reasonable time). Messages are
+// read 40 frames apart (their taps wait 10 frames of pop-in and 0.6 s).
+struct Sitting {
+    const char* clock;
+    int frames;
+    std::string script;
+};
+const Sitting kHour[] = {
+    {"2026-12-26T09:00:00", 300,
+     "# the greeting, four pages\n"
+     "85 tapo UI/Center/ui_message\n125 tapo UI/Center/ui_message\n"
+     "165 tapo UI/Center/ui_message\n205 tapo UI/Center/ui_message\n"},
+    {"2026-12-26T09:00:00", 1700,
+     "# the first dig and the operation help\n"
+     "5 tapw 15 -5\n121 tapo UI/Center/ui_message\n161 tapo UI/Center/ui_message\n"
+     "# the first acorn and the acorn help\n"
+     "240 tapw 11.01 -7.73\n340 tapo UI/Center/ui_message\n380 tapo UI/Center/ui_message\n"
+     "# two more, then the level-up lesson and the spotlight\n"
+     "400 tapw 19.22 -10.56\n555 tapw 15.22 -13.97\n"
+     "668 tapo UI/Center/ui_message\n708 tapo UI/Center/ui_message\n"
+     "# the status screen: a speed level, the close, the message after it\n"
+     "760 tapo UI/L_bottom/b_status\n790 tapo UI/status/speed/b_tips\n"
+     "820 tapo UI/status/info/b_levelup\n880 tapo UI/status/b_close\n"
+     "922 tapo UI/Center/ui_message\n"
+     "# digging for acorns; the phone lies still for ten minutes\n"
+     "950 tapw 16.32 -18.0\n1100 tapw 20.26 -14.01\n1310 tapw 12.93 -18.24\n"
+     "1330 advance 600\n"
+     "# a nail level with the four acorns; closing the screen asks for an ad\n"
+     "1460 tapo UI/L_bottom/b_status\n1490 tapo UI/status/nail/b_tips\n"
+     "1520 tapo UI/status/info/b_levelup\n1580 tapo UI/status/b_close\n"},
+    {"2026-12-26T09:40:00", 760,
+     "# back forty minutes later: a dig, with the nearest-tunnel help, three pages\n"
+     "100 tapw 21.87 -11.63\n166 tapo UI/Center/ui_message\n206 tapo UI/Center/ui_message\n"
+     "246 tapo UI/Center/ui_message\n"
+     "# twenty minutes pass; one more dig, then the second speed level\n"
+     "420 advance 1200\n460 tapw 23.79 -18.68\n"
+     "560 tapo UI/L_bottom/b_status\n590 tapo UI/status/speed/b_tips\n"
+     "620 tapo UI/status/info/b_levelup\n680 tapo UI/status/b_close\n"},
+};
+// Acorns spent in the hour: speed 1 (3), nail 1 (4), speed 2 (4).
+constexpr int kSpent = 11;
+
 bool Has(const nlohmann::json& list, const char* name) {
     return std::find(list.begin(), list.end(), name) != list.end();
 }
@@ -69,6 +116,26 @@ class ScenarioFirstHour : public ScenarioTest {
 protected:
     // The opening read to its end from a fresh folder.
     nlohmann::json PlayOpening() { return Play(kOpening, 700); }
+
+    struct Leg {
+        nlohmann::json summary;
+        std::string store;  // the save file as it lies on disk
+    };
+    // The hour on the folder `name` in one backend: each sitting's summary
+    // and the save file after it; between sittings the game is closed and
+    // opened again (headless) to see that nothing was lost.
+    std::vector<Leg> PlayHour(const std::string& name, bool window) {
+        data = dir + "/" + name;
+        std::filesystem::create_directories(data);
+        std::vector<Leg> legs;
+        for (size_t i = 0; i < std::size(kHour); ++i) {
+            clock = kHour[i].clock;
+            if (i == 2) ExpectKeptAfterRestart(legs.back().summary);
+            nlohmann::json end = Play(kHour[i].script, kHour[i].frames, window, "--dt 0.05");
+            legs.push_back({end, engine::files::ReadAll(data + "/PlayerPrefs.txt").value_or("")});
+        }
+        return legs;
+    }
 };
 
 TEST_F(ScenarioFirstHour, OpeningReadByTapsOpensTheTownOnce) {
@@ -176,4 +243,58 @@ TEST_F(ScenarioFirstHour, FirstLevelBoughtWithTheFirstAcornsIsKept) {
         EXPECT_EQ(d->ability.GetLevel(a), 0) << static_cast<int>(a);
     EXPECT_EQ(d->GetAcorn(), 0);
     EXPECT_EQ(d->status.total_acorn.val(), 3);
+}
+
+// The whole first hour headless: what the player has after it, kept.
+TEST_F(ScenarioFirstHour, FirstHourOfPlayIsKept) {
+    std::vector<Leg> legs = PlayHour("head", false);
+    ASSERT_EQ(legs.size(), 3u);
+    EXPECT_EQ(legs[0].summary["ui"]["buttons"]["b_settings"], "shown");
+    const nlohmann::json& two = legs[1].summary;
+    EXPECT_EQ(two["ui"]["buttons"]["b_status"], "shown");
+    EXPECT_GE(two["dug_nodes"].get<int>(), 20);
+    // The ten idle minutes let the ad timer run out: the first closing after
+    // them loads an interstitial, the next one may show it.
+    EXPECT_EQ(two["services"]["ads"]["interstitial"]["state"], "LOAD_COMPLETED");
+    const nlohmann::json& end = legs[2].summary;
+    EXPECT_TRUE(end["ui"]["open"].empty()) << end["ui"]["open"];
+    EXPECT_FALSE(end["ui"]["screen_mode"]);
+    EXPECT_FALSE(end["ui"]["paused"]);
+    EXPECT_GT(end["dug_nodes"].get<int>(), two["dug_nodes"].get<int>());
+    EXPECT_TRUE(Has(end["recent_warnings"], "NearestNode")) << end["recent_warnings"];
+    // The board hears of the balance when acorns land, not when they are spent.
+    EXPECT_GE(end["leaderboard"]["best"].get<int>(), end["acorns"].get<int>() + 4);
+
+    ExpectKeptAfterRestart(end);
+    Data* d = Open();
+    ASSERT_NE(d, nullptr);
+    for (Data::Key k : {Data::Key::Opening, Data::Key::HelpOper, Data::Key::HelpAcorn, Data::Key::GetOpeningAcorn,
+                        Data::Key::NearestNode})
+        EXPECT_TRUE(d->IsAcheved(k)) << static_cast<int>(k);
+    for (Data::Key k : {Data::Key::GetFirstItem, Data::Key::GetMap, Data::Key::HelpParameter})
+        EXPECT_FALSE(d->IsAcheved(k)) << static_cast<int>(k);
+    EXPECT_FALSE(Data::IsDeter());
+    EXPECT_EQ(d->ability.GetLevel(Ability::Speed), 2);
+    EXPECT_EQ(d->ability.GetLevel(Ability::Nail), 1);
+    EXPECT_EQ(d->ability.GetLevel(Ability::Power), 0);
+    EXPECT_EQ(d->GetAcorn(), end["acorns"].get<int>());
+    EXPECT_EQ(d->status.total_acorn.val(), d->GetAcorn() + kSpent);
+    EXPECT_EQ(d->current_id, end["mole"]["node"].get<int>());
+}
+
+// The same hour in the window and headless, from the same script and seed:
+// every sitting ends with the same summary and the same bytes on disk.
+class ScenarioWindowFirstHour : public ScenarioFirstHour {};
+
+TEST_F(ScenarioWindowFirstHour, BothBackendsPlayTheSameHour) {
+    NEED_WINDOW();
+    std::vector<Leg> head = PlayHour("head", false);
+    std::vector<Leg> win = PlayHour("window", true);
+    ASSERT_EQ(head.size(), win.size());
+    for (size_t i = 0; i < head.size(); ++i) {
+        // No field of the summary depends on the backend: the whole of it is compared.
+        EXPECT_EQ(win[i].summary, head[i].summary) << "sitting " << i;
+        EXPECT_FALSE(head[i].store.empty());
+        EXPECT_TRUE(win[i].store == head[i].store) << "sitting " << i << ": the save files differ";
+    }
 }
