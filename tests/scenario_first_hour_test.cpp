@@ -166,6 +166,28 @@ TEST_F(ScenarioFirstHour, OpeningReadByTapsOpensTheTownOnce) {
     EXPECT_EQ(d->GetAcorn(), 0);
 }
 
+// Closed after one page of the greeting, the game greets again from the
+// first page; read to the end, the town opens.
+TEST_F(ScenarioFirstHour, OpeningClosedHalfwayStartsAgain) {
+    nlohmann::json cut = Play("# one page read, then the game is closed\n200 tapo UI/Center/ui_message\n250 quit\n", 400);
+    EXPECT_EQ(cut["frames"], 250);
+    EXPECT_TRUE(cut["ui"]["iris"]);
+    ASSERT_TRUE(cut["ui"]["message"].is_string());
+    nlohmann::json again = Play("", 100);
+    EXPECT_TRUE(again["ui"]["iris"]);
+    ASSERT_TRUE(again["ui"]["message"].is_string());
+    EXPECT_NE(again["ui"]["message"], cut["ui"]["message"]);  // the first page, not the second
+    EXPECT_EQ(again["ui"]["buttons"]["b_settings"], "hidden");
+    Data* d = Open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(d->IsAcheved(Data::Key::Opening));
+    Leave();
+    nlohmann::json end = PlayOpening();
+    EXPECT_FALSE(end["ui"]["iris"]);
+    EXPECT_EQ(end["ui"]["buttons"]["b_settings"], "shown");
+    EXPECT_TRUE(ExpectKeptAfterRestart(end)["ui"]["message"].is_null());
+}
+
 TEST_F(ScenarioFirstHour, FirstTapOnTheSoilDigsAndTeachesTheTap) {
     PlayOpening();
     nlohmann::json end = Play(kFirstDig, 700);
@@ -215,6 +237,26 @@ TEST_F(ScenarioFirstHour, FirstAcornsLightTheStatusButtonUntilARestart) {
     EXPECT_FALSE(d->IsAcheved(Data::Key::GetOpeningAcorn));
     EXPECT_EQ(d->GetAcorn(), 3);
     EXPECT_EQ(d->status.total_acorn.val(), 3);
+
+    // Back again: the mole finds a fourth acorn by itself, the lesson comes
+    // once more and the spotlit button leads to the first level.
+    nlohmann::json later = Play(
+        "# the level-up lesson again, two pages\n" + Read(630, 2) +
+            "# the status screen, a speed level, the close, the message after it\n"
+            "880 tapo UI/L_bottom/b_status\n940 tapo UI/status/speed/b_tips\n"
+            "1000 tapo UI/status/info/b_levelup\n1110 tapo UI/status/b_close\n" +
+            Read(1112, 1),
+        1300);
+    EXPECT_EQ(later["acorns"], 1);
+    EXPECT_FALSE(later["ui"]["iris"]);
+    EXPECT_EQ(later["ui"]["buttons"]["b_status"], "shown");
+    ExpectKeptAfterRestart(later);
+    d = Open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->IsAcheved(Data::Key::GetOpeningAcorn));
+    EXPECT_EQ(d->ability.GetLevel(Ability::Speed), 1);
+    EXPECT_EQ(d->GetAcorn(), 1);
+    EXPECT_EQ(d->status.total_acorn.val(), 4);
 }
 
 TEST_F(ScenarioFirstHour, FirstLevelBoughtWithTheFirstAcornsIsKept) {
