@@ -346,3 +346,28 @@ TEST_F(ScenarioWindowFirstHour, BothBackendsPlayTheSameHour) {
         EXPECT_TRUE(win[i].store == head[i].store) << "sitting " << i << ": the save files differ";
     }
 }
+
+// The same first level closed by the back key: the prompt, then the screen,
+// then the message after it, each in turn; one more press with nothing open
+// leaves the game, which keeps all of it.
+TEST_F(ScenarioFirstHour, BackKeyClosesThePromptTheScreenAndTheMessageInTurn) {
+    PlayOpening();
+    nlohmann::json end = Play(kFirstAcorns +
+                                  "# the status screen, a speed level, a try short of acorns\n"
+                                  "1900 tapo UI/L_bottom/b_status\n1960 tapo UI/status/speed/b_tips\n"
+                                  "2020 tapo UI/status/info/b_levelup\n2120 tapo UI/status/info/b_levelup\n"
+                                  "# back: the prompt, the screen, the message; then the game\n"
+                                  "2180 back\n2240 back\n2320 back\n2600 back\n",
+                              3000);
+    // Left by the fourth back, not by the frame count nor by an earlier one
+    // that found nothing open.
+    EXPECT_EQ(end["frames"], 2601);
+    EXPECT_TRUE(end["ui"]["open"].empty()) << end["ui"]["open"];
+    EXPECT_EQ(end["acorns"], 0);
+    ExpectKeptAfterRestart(end);
+    Data* d = Open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->IsAcheved(Data::Key::GetOpeningAcorn));
+    EXPECT_EQ(d->ability.GetLevel(Ability::Speed), 1);
+    EXPECT_EQ(d->GetAcorn(), 0);
+}
