@@ -107,7 +107,9 @@ const Sitting kHour[] = {
      "# twenty minutes pass; one more dig, then the second speed level\n"
      "420 advance 1200\n460 tapw 23.79 -18.68\n"
      "560 tapo UI/L_bottom/b_status\n590 tapo UI/status/speed/b_tips\n"
-     "620 tapo UI/status/info/b_levelup\n680 tapo UI/status/b_close\n"},
+     "620 tapo UI/status/info/b_levelup\n680 tapo UI/status/b_close\n"
+     "# a look at the screen again: its closing shows the loaded ad\n"
+     "700 tapo UI/L_bottom/b_status\n730 tapo UI/status/b_close\n"},
 };
 // Acorns spent in the hour: speed 1 (3), nail 1 (4), speed 2 (4).
 constexpr int kSpent = 11;
@@ -309,6 +311,9 @@ TEST_F(ScenarioFirstHour, FirstHourOfPlayIsKept) {
     EXPECT_FALSE(end["ui"]["screen_mode"]);
     EXPECT_FALSE(end["ui"]["paused"]);
     EXPECT_GT(end["dug_nodes"].get<int>(), two["dug_nodes"].get<int>());
+    // The first ad of the game has been on and off the screen, and the game runs on.
+    EXPECT_EQ(end["services"]["ads"]["interstitial"]["shown"].size(), 1u) << end["services"]["ads"];
+    EXPECT_EQ(end["services"]["ads"]["interstitial"]["state"], "NONE");
     EXPECT_TRUE(Has(end["recent_warnings"], "NearestNode")) << end["recent_warnings"];
     // The board hears of the balance when acorns land, not when they are spent.
     EXPECT_GE(end["leaderboard"]["best"].get<int>(), end["acorns"].get<int>() + 4);
