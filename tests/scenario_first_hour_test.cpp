@@ -376,3 +376,22 @@ TEST_F(ScenarioFirstHour, BackKeyClosesThePromptTheScreenAndTheMessageInTurn) {
     EXPECT_EQ(d->ability.GetLevel(Ability::Speed), 1);
     EXPECT_EQ(d->GetAcorn(), 0);
 }
+
+// The settings screen stays usable during the status guide; closed again, the
+// guide still holds the field: a tap on the soil digs nothing (a tunnel dug
+// now would sit in the guide's deferred writes and be gone after a restart).
+TEST_F(ScenarioFirstHour, SettingsDuringTheStatusGuideLeaveTheFieldShut) {
+    PlayOpening();
+    nlohmann::json end = Play(kFirstAcorns +
+                                  "# the settings screen, opened and closed during the guide\n"
+                                  "1900 tapo UI/L_bottom/b_settings\n1960 tapo UI/settings/contents/b_close\n"
+                                  "# a tap on the soil far from the tunnels\n"
+                                  "2010 tapw 20 -15\n",
+                              2600);
+    EXPECT_TRUE(end["ui"]["open"].empty()) << end["ui"]["open"];
+    EXPECT_TRUE(end["ui"]["iris"]);
+    EXPECT_TRUE(end["ui"]["screen_mode"]);
+    EXPECT_EQ(end["ui"]["buttons"]["b_status"], "shown");
+    // Whatever the tunnels are now, a restart finds them all.
+    ExpectKeptAfterRestart(end);
+}
