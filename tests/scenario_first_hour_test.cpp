@@ -1,13 +1,16 @@
 // The first hour of a new player, played on the real game by scripts: the
 // opening, the first dig and its lesson, the first acorns and the status guide,
 // levels bought with the acorns, each step coming back after a restart.
+// The frames and points of the scripts are where the game, with seed 1 on
+// 450x800, puts its messages and acorns; when its flow changes, the first tap
+// that finds nothing to tap fails the case naming its script line.
 #include "scenario_support.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "core/Data.h"
 #include "engine/Files.h"
@@ -129,8 +132,9 @@ protected:
         std::string store;  // the save file as it lies on disk
     };
     // The hour on the folder `name` in one backend: each sitting's summary
-    // and the save file after it; between sittings the game is closed and
-    // opened again (headless) to see that nothing was lost.
+    // and the save file after it. Each sitting is a run of its own; before the
+    // last one the game is also opened for a moment (headless) to see that
+    // nothing was lost.
     std::vector<Leg> PlayHour(const std::string& name, bool window) {
         data = dir + "/" + name;
         std::filesystem::create_directories(data);
