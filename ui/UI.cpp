@@ -424,6 +424,10 @@ void UI::ClosedMenu(Menu menu) {
     SetMapAttention();
     Mole::Resume();
     SoundManager::PlaySe(SoundManager::SeType::Msg_0);
+    // The settings screen can be opened during a guide: its spotlight still
+    // up keeps the field shut as the guide left it (a dig now would go into
+    // the guide's deferred writes and be lost if the game were closed).
+    if (Common::IrisOut::Exist()) Manager::SetUI();
     if (data && data->IsSleeping()) {
         if (ui_sleeping) ui_sleeping->Show();
         Manager::SetUI();

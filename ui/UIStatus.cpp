@@ -1,5 +1,6 @@
 #include "ui/UIStatus.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iomanip>
 #include <sstream>
@@ -9,7 +10,9 @@
 #include "core/Manager.h"
 #include "core/TouchEvent.h"
 #include "core/Utils.h"
+#include "engine/Components.h"
 #include "engine/Content.h"
+#include "engine/Input.h"
 #include "engine/Render.h"
 #include "engine/TextMeasure.h"
 #include "texts/TextAsset.h"
@@ -396,10 +399,42 @@ void UIStatus::Info::OnLevelup() {
     }));
 }
 
+namespace {
+// Moves the prompt, made at its place under the panel, back inside the UI
+// camera's view when the open gauge puts it past an edge (its close and buy
+// buttons would be out of reach).
+void KeepPromptOnScreen() {
+    if (!Common::PromptAcorn::Exist()) return;
+    engine::Object* r = Common::PromptAcorn::instance->root.get();
+    engine::Object* parent = r->parent();
+    engine::Camera* cam = UI::UICamera();
+    engine::Object* bg_obj = r->Find("bg");
+    auto* bg = bg_obj ? bg_obj->GetComponent<engine::SpriteRenderer>() : nullptr;
+    if (!parent || !cam || !bg) return;
+    engine::Vec2 half = bg->size;
+    if (half.x <= 0 || half.y <= 0) {
+        const engine::SpriteDef* def = engine::Sprites::Find(bg->sprite);
+        if (!def) return;
+        half = def->size;
+    }
+    half = {half.x * 0.5f + 0.2f, half.y * 0.5f + 0.2f};  // with the close button's corner
+    const engine::Vec3 lo = parent->InverseTransformPoint(cam->ScreenToWorldPoint({0.0f, 0.0f}));
+    const engine::Vec3 hi = parent->InverseTransformPoint(cam->ScreenToWorldPoint(
+        {static_cast<float>(engine::Input::screenWidth()), static_cast<float>(engine::Input::screenHeight())}));
+    auto fit = [](float v, float a, float b, float h) {
+        const float mn = std::min(a, b) + h, mx = std::max(a, b) - h;
+        return mn > mx ? (a + b) * 0.5f : std::clamp(v, mn, mx);
+    };
+    const engine::Vec3 p = r->localPosition();
+    Utils::SetPosition(r, engine::Vec2{fit(p.x, lo.x, hi.x, half.x), fit(p.y, lo.y, hi.y, half.y)});
+}
+}  // namespace
+
 void UIStatus::Info::ShowError() {
     UIStatus* s = ui_status;
     Common::PromptAcorn::Create(s, root.get(), {3.5f, -5.5f}, [s] { s->info.OnBuyAcorn(); },
                                 [s] { s->info.OnCloseError(); });
+    KeepPromptOnScreen();
     Common::PromptAcorn::SetActive(true);
     SetLevelup(false);
     if (s) s->SetTouchEnabled(false);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 
 #include "engine/Application.h"
 #include "engine/Audio.h"
@@ -71,6 +72,17 @@ struct Window::Impl {
     void PushMouse(Uint32 type, Vec2 screen);
     void PushKey(SDL_Keycode key);
     Vec2 ToScreen(int x, int y) const { return {static_cast<float>(x) * scale, static_cast<float>(y) * scale}; }
+    // Script taps go through the event queue in whole points; their exact
+    // screen points wait here, in push order, so that a tap lands where a
+    // headless run puts it.
+    std::deque<Vec2> script_points;
+    static constexpr Uint32 kScriptMouse = 0x5C41F7u;
+    Vec2 EventPoint(Uint32 which, int x, int y) {
+        if (which != kScriptMouse || script_points.empty()) return ToScreen(x, y);
+        Vec2 p = script_points.front();
+        script_points.pop_front();
+        return p;
+    }
     void Close();
 };
 
@@ -218,25 +230,34 @@ void Window::Impl::Handle(const SDL_Event& e) {
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
+        {
+            const Vec2 p = EventPoint(e.button.which, e.button.x, e.button.y);
             if (e.button.button == SDL_BUTTON_LEFT && !held) {
                 held = true;
-                last = ToScreen(e.button.x, e.button.y);
+                last = p;
                 Input::QueuePress(last);
             }
             break;
+        }
         case SDL_MOUSEMOTION:
+        {
+            const Vec2 p = EventPoint(e.motion.which, e.motion.x, e.motion.y);
             if (held) {
-                last = ToScreen(e.motion.x, e.motion.y);
+                last = p;
                 Input::QueueMove(last);
             }
             break;
+        }
         case SDL_MOUSEBUTTONUP:
+        {
+            const Vec2 p = EventPoint(e.button.which, e.button.x, e.button.y);
             if (e.button.button == SDL_BUTTON_LEFT && held) {
                 held = false;
-                last = ToScreen(e.button.x, e.button.y);
+                last = p;
                 Input::QueueRelease(last);
             }
             break;
+        }
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_F1 || e.key.keysym.sym == SDLK_MENU) Input::SetMenuHeld(true);
             break;
@@ -254,11 +275,13 @@ void Window::Impl::PushMouse(Uint32 type, Vec2 screen) {
     e.type = type;
     int x = static_cast<int>(std::lround(screen.x / scale)), y = static_cast<int>(std::lround(screen.y / scale));
     if (type == SDL_MOUSEMOTION) {
+        e.motion.which = kScriptMouse;
         e.motion.windowID = SDL_GetWindowID(win);
         e.motion.state = SDL_BUTTON_LMASK;
         e.motion.x = x;
         e.motion.y = y;
     } else {
+        e.button.which = kScriptMouse;
         e.button.windowID = SDL_GetWindowID(win);
         e.button.button = SDL_BUTTON_LEFT;
         e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
@@ -266,7 +289,7 @@ void Window::Impl::PushMouse(Uint32 type, Vec2 screen) {
         e.button.x = x;
         e.button.y = y;
     }
-    SDL_PushEvent(&e);
+    if (SDL_PushEvent(&e) == 1) script_points.push_back(screen);
 }
 
 void Window::Impl::PushKey(SDL_Keycode key) {
