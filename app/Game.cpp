@@ -23,6 +23,7 @@
 #include "world/Acorn.h"
 #include "world/Topology.h"
 #include "ui/UIReport.h"
+#include "ui/UISleeping.h"
 #include "services/GameCenterManager.h"
 #include "ui/SoundManager.h"
 #include "services/WebMediator.h"
@@ -159,6 +160,7 @@ nlohmann::json GameSummary(int64_t frames) {
     j["sound"] = SoundManager::Summary();
     j["services"] = WebMediator::Summary();
     j["ui"] = UIReport::Summary();
+    j["sleep"] = UISleeping::Summary();
     j["town"] = TownLife::Summary();
     return j;
 }
