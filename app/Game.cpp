@@ -24,6 +24,7 @@
 #include "world/Topology.h"
 #include "ui/UIReport.h"
 #include "ui/UISleeping.h"
+#include "ui/UIDailyBonus.h"
 #include "services/GameCenterManager.h"
 #include "ui/SoundManager.h"
 #include "services/WebMediator.h"
@@ -161,6 +162,7 @@ nlohmann::json GameSummary(int64_t frames) {
     j["services"] = WebMediator::Summary();
     j["ui"] = UIReport::Summary();
     j["sleep"] = UISleeping::Summary();
+    j["bonus"] = UIDailyBonus::Summary();
     j["town"] = TownLife::Summary();
     return j;
 }

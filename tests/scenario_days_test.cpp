@@ -10,6 +10,9 @@
 
 #include "core/Data.h"
 #include "core/DataHolder.h"
+#include "engine/Files.h"
+#include "engine/TextMeasure.h"
+#include "engine/Time.h"
 #include "town/Item.h"
 
 namespace {
@@ -17,11 +20,15 @@ namespace {
 using json = nlohmann::json;
 using K = Data::Key;
 
+// The tutorial's helps that a player has read by the second day.
+const std::initializer_list<K> kHelpsRead = {K::HelpOper, K::HelpObstacles, K::HelpAcorn, K::GetOpeningAcorn,
+                                             K::NearestNode};
+
 class DaysTest : public ScenarioTest {
 protected:
     // The first start played as a player does: the opening read with the back
-    // key. Then the tutorial's help flags are written in-process, since each
-    // of them takes its own stretch of play that other scenarios cover.
+    // key. Then flags and values are written in-process, since each of them
+    // takes its own stretch of play that the other scenarios cover.
     void PlayOpeningThenSeed(std::initializer_list<K> flags, const std::function<void(Data*)>& more = nullptr) {
         std::string s;
         for (int f = 200; f <= 600; f += 100) s += std::to_string(f) + " back\n";
@@ -37,28 +44,136 @@ protected:
         Leave();
     }
     // Keeps a summary beside the case's runs, for reading when a case fails.
-    void Keep(const json& j, const std::string& name) const {
-        std::ofstream(dir + "/" + name + ".json") << j.dump(1);
-    }
+    void Keep(const json& j, const std::string& name) const { std::ofstream(dir + "/" + name + ".json") << j.dump(1); }
     static int CountCalls(const json& j, const std::string& call) {
         int n = 0;
         for (const auto& c : j["services"]["calls"])
             if (c.value("call", "") == call) ++n;
         return n;
     }
+    static bool IsOpen(const json& j, const std::string& name) {
+        for (const auto& o : j["ui"]["open"])
+            if (o == name) return true;
+        return false;
+    }
+    // The clock text of `ticks` plus `seconds`, whole seconds, for `clock`.
+    static std::string ClockAt(int64_t ticks, int64_t seconds) {
+        auto d = engine::Clock::ToDateTime(ticks + seconds * engine::Clock::TicksPerSecond);
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", d.year, d.month, d.day, d.hour, d.minute,
+                      d.second);
+        return buf;
+    }
 };
 
-}  // namespace
+// The mole digs on its last stomach point, falls asleep, reads the first-sleep
+// lines, and a tap on the wake-up button plays one video that wakes it.
+TEST_F(DaysTest, HungerSleepAndWakingByOneVideo) {
+    // Seeded one point from empty, and most of a point's digging spent: the
+    // hundred points of a full stomach take minutes of digging to use up.
+    PlayOpeningThenSeed(kHelpsRead, [](Data* d) {
+        d->AddAcorn(60);  // the stomach gauge counts from 50 acorns on
+        d->DelStomach(99);
+        d->SetStomachTime(0.9f);
+    });
+    // Dig toward the left: the last point goes, the mole stops and sleeps.
+    // The first sleep brings three lines on a board; each tap reads one on.
+    json j = Play("10 tapw 13 -3\n"
+                  "1200 tapo UI/sleeping/msg_sleep\n"
+                  "1300 tapo UI/sleeping/msg_sleep\n"
+                  "1400 tapo UI/sleeping/msg_sleep\n",
+                  2000);
+    Keep(j, "asleep");
+    EXPECT_LE(j["stomach"].get<int>(), 4) << "emptied, then a point every 6 s of sleep";
+    EXPECT_GT(j["dug_nodes"].get<int>(), 0);
+    EXPECT_EQ(j["sleep"]["state"], "Show");
+    EXPECT_TRUE(j["sleep"]["asleep"].get<bool>());
+    EXPECT_EQ(j["sleep"]["first_sleep_line"], nullptr) << "the board was read through";
+    EXPECT_EQ(j["sleep"]["caption"], "Sleeping...");
+    EXPECT_TRUE(j["sleep"]["wakeup"].get<bool>()) << "a video is ready and the stomach is low";
+    EXPECT_TRUE(IsOpen(j, "sleeping"));
+    EXPECT_TRUE(j["ui"]["screen_mode"].get<bool>());
+    EXPECT_EQ(j["services"]["ads"]["video"]["state"], "LOAD_COMPLETED");
+    const int64_t slept_at = j["sleep"]["since_ticks"].get<int64_t>();
+    ASSERT_GT(slept_at, 0);
 
-TEST_F(DaysTest, Explore) {
-    PlayOpeningThenSeed({K::HelpOper, K::HelpObstacles, K::HelpAcorn, K::GetOpeningAcorn, K::NearestNode}, [](Data* d) {
+    // Four minutes later: 40 points have come back; one tap on the wake-up
+    // button, one on play, and the simulated video runs to its end.
+    clock = ClockAt(slept_at, 240);
+    j = Play("50 tapo UI/sleeping/b_wakeup\n"
+             "100 tapo UI/sleeping/ads_info/play/b_play\n",
+             3500);
+    Keep(j, "woken");
+    EXPECT_EQ(CountCalls(j, "showVideo"), 1) << j["services"]["calls"];
+    EXPECT_EQ(CountCalls(j, "<- videoAdPlayed"), 1);
+    EXPECT_EQ(j["stomach"], 100);
+    EXPECT_FALSE(j["sleep"]["asleep"].get<bool>());
+    EXPECT_EQ(j["sleep"]["state"], "Hide");
+    EXPECT_EQ(j["sleep"]["videos_today"], 1);
+    EXPECT_FALSE(IsOpen(j, "sleeping"));
+    EXPECT_FALSE(j["ui"]["screen_mode"].get<bool>());
+    EXPECT_FALSE(j["ui"]["paused"].get<bool>());
+    EXPECT_EQ(j["services"]["overlay"], "");
+    json back = ExpectKeptAfterRestart(j);
+    EXPECT_EQ(back["sleep"]["state"], "Hide");
+    Data* d = Open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(d->IsSleeping());
+    EXPECT_TRUE(d->IsAcheved(K::FirstSleep));
+    EXPECT_EQ(d->status.stomach, 100);
+    EXPECT_EQ(d->settings.wakeup_video_count.val(), 1);
+}
+
+// Asleep with the game closed on the first-sleep lines: a minute away brings
+// nine points back and the lines again; ten more minutes fill the stomach and
+// the mole wakes at the next start.
+TEST_F(DaysTest, SleepGoesOnWhileClosedAndTheMoleWakesByWaiting) {
+    PlayOpeningThenSeed(kHelpsRead, [](Data* d) {  // as above
         d->AddAcorn(60);
         d->DelStomach(99);
         d->SetStomachTime(0.9f);
     });
-    json j = Play("10 tapw 13 -3\n", 1500);
-    Keep(j, "a");
-    j = Play("10 tapo UI/sleeping/msg_sleep\n100 tapo UI/sleeping/msg_sleep\n200 tapo UI/sleeping/msg_sleep\n600 advance 240\n", 700);
-    Keep(j, "b");
-    ADD_FAILURE() << "explore";
+    // Asleep, and the game closed while the first line is up.
+    json j = Play("10 tapw 13 -3\n", 1200);
+    Keep(j, "asleep");
+    EXPECT_EQ(j["stomach"], 0);
+    EXPECT_EQ(j["sleep"]["state"], "Prepare") << "the start clip waits for the lines";
+    EXPECT_EQ(j["sleep"]["first_sleep_line"], 0);
+    ASSERT_TRUE(j["sleep"]["asleep"].get<bool>());
+    const int64_t slept_at = j["sleep"]["since_ticks"].get<int64_t>();
+
+    // A minute (less the part of a second) away: nine points, the screen up at
+    // once with the lines, which read on by taps this time.
+    clock = ClockAt(slept_at, 60);
+    j = Play("100 tapo UI/sleeping/msg_sleep\n"
+             "150 tapo UI/sleeping/msg_sleep\n"
+             "200 tapo UI/sleeping/msg_sleep\n",
+             300);
+    Keep(j, "minute");
+    EXPECT_EQ(j["stomach"], 9);
+    EXPECT_EQ(j["sleep"]["state"], "Show");
+    EXPECT_EQ(j["sleep"]["gauge"], 9);
+    EXPECT_EQ(j["sleep"]["first_sleep_line"], nullptr) << "the board was read through";
+    EXPECT_TRUE(j["sleep"]["asleep"].get<bool>());
+    const int64_t restarted = j["sleep"]["since_ticks"].get<int64_t>();
+    EXPECT_GT(restarted, slept_at) << "the sleep clock restarts at the refill";
+
+    // Ten minutes more: full at the first frame, awake after the wake-up clip.
+    clock = ClockAt(restarted, 600);
+    j = Play("", 600);
+    Keep(j, "woken");
+    EXPECT_EQ(j["stomach"], 100);
+    EXPECT_FALSE(j["sleep"]["asleep"].get<bool>());
+    EXPECT_EQ(j["sleep"]["state"], "Hide");
+    EXPECT_EQ(CountCalls(j, "showVideo"), 0);
+    EXPECT_FALSE(j["ui"]["screen_mode"].get<bool>());
+    ExpectKeptAfterRestart(j);
+    Data* d = Open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(d->IsSleeping());
+    EXPECT_TRUE(d->IsAcheved(K::FirstSleep));
+    EXPECT_EQ(d->status.stomach, 100);
+    EXPECT_EQ(d->settings.wakeup_video_count.val(), 0);
 }
+
+}  // namespace

@@ -529,12 +529,14 @@ nlohmann::json UISleeping::Summary() {
     nlohmann::json j;
     j["state"] = i >= 0 && i < 5 ? names[i] : "None";
     j["asleep"] = s.data && s.data->IsSleeping();
+    j["since_ticks"] = s.data ? s.data->status.sleeping_time : 0;  // the sleep clock's start
     j["gauge"] = s.shown_stomach;
     j["videos_today"] = s.data ? s.data->settings.wakeup_video_count.val() : 0;
     j["wakeup"] = s.b_wakeup && s.b_wakeup->gameObject()->activeInHierarchy() && s.b_wakeup->GetEnabled();
     j["confirm"] = Shown(s.ads_info);
     j["failure"] = Shown(s.failure_video);
     j["limit"] = Shown(s.free_video_over);
+    j["caption"] = s.desc && s.desc->gameObject()->activeInHierarchy() ? engine::TextMeasure::PlainText(s.desc->text) : "";
     j["first_sleep_line"] = s.msg_board ? nlohmann::json(s.msg_index) : nlohmann::json();
     return j;
 }
