@@ -25,6 +25,7 @@
 #include "ui/UIReport.h"
 #include "ui/UISleeping.h"
 #include "ui/UIDailyBonus.h"
+#include "services/UICloudSave.h"
 #include "services/GameCenterManager.h"
 #include "ui/SoundManager.h"
 #include "services/WebMediator.h"
@@ -163,6 +164,7 @@ nlohmann::json GameSummary(int64_t frames) {
     j["ui"] = UIReport::Summary();
     j["sleep"] = UISleeping::Summary();
     j["bonus"] = UIDailyBonus::Summary();
+    j["cloud"] = UICloudSave::Summary();
     j["town"] = TownLife::Summary();
     return j;
 }

@@ -176,4 +176,130 @@ TEST_F(DaysTest, SleepGoesOnWhileClosedAndTheMoleWakesByWaiting) {
     EXPECT_EQ(d->settings.wakeup_video_count.val(), 0);
 }
 
+// A week of mornings with a day left out: each visit stamps the days played
+// since the last, pays the gift once a day and, at the seventh day, the first
+// gold outfit; a second visit on the same day gives nothing.
+TEST_F(DaysTest, DailyBonusOverAWeekWithADayLeftOut) {
+    // The daily-bonus button is unlocked by a tutorial guide of its own.
+    PlayOpeningThenSeed(kHelpsRead, [](Data* d) { d->SetAchieved(K::HelpDailyBonus); });
+    // Open the card, claim the gift once it is stamped, close it.
+    const std::string visit =
+        "5 tapo UI/L_bottom/b_daily_bonus\n"
+        "140 tapo UI/daily_bonus/daily/b_get\n"
+        "220 tapo UI/daily_bonus/b_close\n";
+    struct Day {
+        const char* clock;
+        int logins, acorns;
+        bool review;  // the review question after the first claims
+    };
+    const Day days[] = {
+        {"2026-12-26T09:30:00", 1, 25, true},  {"2026-12-27T08:00:00", 2, 50, true},
+        {"2026-12-28T21:00:00", 3, 75, false}, {"2026-12-30T07:00:00", 4, 100, false},  // the 29th left out
+        {"2026-12-31T12:00:00", 5, 125, false}, {"2027-01-01T00:10:00", 6, 150, false},
+        {"2027-01-02T09:00:00", 7, 175, false},
+    };
+    json j;
+    for (const Day& day : days) {
+        SCOPED_TRACE(day.clock);
+        clock = day.clock;
+        // The review question, when it comes, is put off with the back key.
+        j = Play(visit + (day.review ? "300 back\n" : ""), day.review ? 320 : 260);
+        Keep(j, std::string("day_") + day.clock);
+        EXPECT_EQ(j["acorns"], day.acorns);
+        EXPECT_EQ(j["bonus"]["stamped"], day.logins);
+        EXPECT_FALSE(j["bonus"]["open"].get<bool>());
+        EXPECT_FALSE(j["bonus"]["claim"].get<bool>()) << "claimed";
+        EXPECT_EQ(j["bonus"]["gift"], 25);
+        EXPECT_EQ(j["bonus"]["prizes"][0], day.logins >= 7);
+        EXPECT_EQ(j["bonus"]["prizes"][1], false);
+        EXPECT_TRUE(j["ui"]["open"].empty()) << j["ui"]["open"];
+        EXPECT_FALSE(j["ui"]["badges"]["attention_bonus"].get<bool>());
+    }
+    // Later on the seventh day: the card as it was, nothing paid twice.
+    clock = "2027-01-02T18:00:00";
+    j = Play("5 tapo UI/L_bottom/b_daily_bonus\n140 tapo UI/daily_bonus/daily/b_get\n", 200);
+    Keep(j, "same_day");
+    EXPECT_EQ(j["acorns"], 175);
+    EXPECT_TRUE(j["bonus"]["open"].get<bool>());
+    EXPECT_EQ(j["bonus"]["stamped"], 7);
+    EXPECT_FALSE(j["bonus"]["claim"].get<bool>()) << "already claimed today";
+    EXPECT_FALSE(j["bonus"]["banner"].get<bool>());
+    EXPECT_EQ(j["bonus"]["prizes"][0], true);
+    ExpectKeptAfterRestart(j);
+    Data* d = Open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->status.total_login.val(), 7);
+    EXPECT_EQ(d->status.confirmed_total_login, 7);
+    EXPECT_EQ(d->status.daily_acorn.val(), 1);
+    EXPECT_EQ(d->GetAcorn(), 175);
+    EXPECT_TRUE(d->HasItem(Item::GetReward(0)));
+    EXPECT_FALSE(d->HasItem(Item::GetReward(1)));
+}
+
+// A game saved to the cloud from one folder and loaded into a new game in
+// another folder that shares the cloud: the second game carries on with the
+// first one's acorns and tunnels, also after a restart.
+TEST_F(DaysTest, CloudSaveFromOneFolderLoadsIntoAnother) {
+    const std::string cloud = "--cloud-dir " + dir + "/cloud";
+    // Seeded acorns: earning 321 by play is the business of other scenarios.
+    PlayOpeningThenSeed(kHelpsRead, [](Data* d) { d->AddAcorn(321); });
+    json first = Play("10 tapw 13 -3\n", 1000, false, cloud);  // a short tunnel
+    ASSERT_GT(first["dug_nodes"].get<int>(), 0);
+    // Settings, Save, OK; the service answers; the success is closed and the
+    // settings screen comes back.
+    json j = Play("5 tapo UI/L_bottom/b_settings\n"
+                  "60 tapo UI/settings/contents/data/b_save\n"
+                  "120 tapo UI/Center/ui_cloudsave/b_ok\n",
+                  250, false, cloud);
+    Keep(j, "saved");
+    EXPECT_EQ(j["cloud"]["type"], "SaveSuccess");
+    EXPECT_EQ(j["cloud"]["title"], "Cloud Save");
+    j = Play("5 tapo UI/L_bottom/b_settings\n"
+             "60 tapo UI/settings/contents/data/b_save\n"
+             "120 tapo UI/Center/ui_cloudsave/b_ok\n"
+             "250 tapo UI/Center/ui_cloudsave/b_cancel\n"
+             "300 tapo UI/settings/contents/b_close\n",
+             350, false, cloud);
+    EXPECT_EQ(j["cloud"], nullptr);
+    EXPECT_TRUE(j["ui"]["open"].empty()) << j["ui"]["open"];
+    EXPECT_TRUE(std::filesystem::exists(dir + "/cloud/mole_snapshot.meta.json"));
+
+    // Another folder, a new game: the opening, then Load from the settings.
+    data = dir + "/other";
+    std::filesystem::create_directories(data);
+    std::string s;
+    for (int f = 200; f <= 600; f += 100) s += std::to_string(f) + " back\n";
+    j = Play(s, 700, false, cloud);
+    EXPECT_EQ(j["acorns"], 0);
+    EXPECT_EQ(j["dug_nodes"], 0);
+    j = Play("5 tapo UI/L_bottom/b_settings\n"
+             "60 tapo UI/settings/contents/data/b_load\n",
+             120, false, cloud);
+    Keep(j, "asked");
+    EXPECT_EQ(j["cloud"]["type"], "LoadStart");
+    EXPECT_EQ(j["cloud"]["title"], "Cloud Load");
+    j = Play("5 tapo UI/L_bottom/b_settings\n"
+             "60 tapo UI/settings/contents/data/b_load\n"
+             "120 tapo UI/Center/ui_cloudsave/b_ok\n",
+             600, false, cloud);
+    Keep(j, "loaded");
+    EXPECT_EQ(j["cloud"], nullptr) << "the reload removed the dialog";
+    EXPECT_EQ(j["acorns"], 321);
+    EXPECT_EQ(j["dug_nodes"], first["dug_nodes"]);
+    EXPECT_EQ(j["node_count"], first["node_count"]);
+    EXPECT_TRUE(j["ui"]["open"].empty()) << j["ui"]["open"];
+    EXPECT_FALSE(j["ui"]["screen_mode"].get<bool>());
+    ExpectKeptAfterRestart(j);
+    Data* d = Open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->GetAcorn(), 321);
+    EXPECT_TRUE(d->IsAcheved(K::HelpOper)) << "the first game's progress came along";
+    Leave();
+    // The first folder kept its own game.
+    data = dir + "/data";
+    j = Play("", 3, false, cloud);
+    EXPECT_EQ(j["acorns"], 321);
+    EXPECT_EQ(j["dug_nodes"], first["dug_nodes"]);
+}
+
 }  // namespace
