@@ -24,8 +24,9 @@ using K = Data::Key;
 const std::initializer_list<K> kHelpsRead = {K::HelpOper, K::HelpObstacles, K::HelpAcorn, K::GetOpeningAcorn,
                                              K::NearestNode};
 
-class DaysTest : public ScenarioTest {
+class ScenarioDays : public ScenarioTest {
 protected:
+    int seeded_play_time = 0;  // seconds played when the store was seeded
     // The first start played as a player does: the opening read with the back
     // key. Then flags and values are written in-process, since each of them
     // takes its own stretch of play that the other scenarios cover.
@@ -40,6 +41,7 @@ protected:
         ASSERT_TRUE(d->IsAcheved(K::Opening));
         for (K k : flags) d->SetAchieved(k);
         if (more) more(d);
+        seeded_play_time = d->settings.play_time;
         ASSERT_TRUE(Data::Flush());
         Leave();
     }
@@ -68,7 +70,7 @@ protected:
 
 // The mole digs on its last stomach point, falls asleep, reads the first-sleep
 // lines, and a tap on the wake-up button plays one video that wakes it.
-TEST_F(DaysTest, HungerSleepAndWakingByOneVideo) {
+TEST_F(ScenarioDays, HungerSleepAndWakingByOneVideo) {
     // Seeded one point from empty, and most of a point's digging spent: the
     // hundred points of a full stomach take minutes of digging to use up.
     PlayOpeningThenSeed(kHelpsRead, [](Data* d) {
@@ -127,7 +129,7 @@ TEST_F(DaysTest, HungerSleepAndWakingByOneVideo) {
 // Asleep with the game closed on the first-sleep lines: a minute away brings
 // nine points back and the lines again; ten more minutes fill the stomach and
 // the mole wakes at the next start.
-TEST_F(DaysTest, SleepGoesOnWhileClosedAndTheMoleWakesByWaiting) {
+TEST_F(ScenarioDays, SleepGoesOnWhileClosedAndTheMoleWakesByWaiting) {
     PlayOpeningThenSeed(kHelpsRead, [](Data* d) {  // as above
         d->AddAcorn(60);
         d->DelStomach(99);
@@ -179,7 +181,7 @@ TEST_F(DaysTest, SleepGoesOnWhileClosedAndTheMoleWakesByWaiting) {
 // A week of mornings with a day left out: each visit stamps the days played
 // since the last, pays the gift once a day and, at the seventh day, the first
 // gold outfit; a second visit on the same day gives nothing.
-TEST_F(DaysTest, DailyBonusOverAWeekWithADayLeftOut) {
+TEST_F(ScenarioDays, DailyBonusOverAWeekWithADayLeftOut) {
     // The daily-bonus button is unlocked by a tutorial guide of its own.
     PlayOpeningThenSeed(kHelpsRead, [](Data* d) { d->SetAchieved(K::HelpDailyBonus); });
     // Open the card, claim the gift once it is stamped, close it.
@@ -239,18 +241,24 @@ TEST_F(DaysTest, DailyBonusOverAWeekWithADayLeftOut) {
 // A game saved to the cloud from one folder and loaded into a new game in
 // another folder that shares the cloud: the second game carries on with the
 // first one's acorns and tunnels, also after a restart.
-TEST_F(DaysTest, CloudSaveFromOneFolderLoadsIntoAnother) {
+TEST_F(ScenarioDays, CloudSaveFromOneFolderLoadsIntoAnother) {
     const std::string cloud = "--cloud-dir " + dir + "/cloud";
     // Seeded acorns: earning 321 by play is the business of other scenarios.
     PlayOpeningThenSeed(kHelpsRead, [](Data* d) { d->AddAcorn(321); });
     json first = Play("10 tapw 13 -3\n", 1000, false, cloud);  // a short tunnel
     ASSERT_GT(first["dug_nodes"].get<int>(), 0);
+    // Without the network the save button says so and changes nothing.
+    json j = Play("5 tapo UI/L_bottom/b_settings\n"
+                  "60 tapo UI/settings/contents/data/b_save\n",
+                  120, false, cloud + " --offline");
+    EXPECT_EQ(j["cloud"]["type"], "DontNetwork");
+    EXPECT_FALSE(std::filesystem::exists(dir + "/cloud/mole_snapshot.meta.json"));
     // Settings, Save, OK; the service answers; the success is closed and the
     // settings screen comes back.
-    json j = Play("5 tapo UI/L_bottom/b_settings\n"
-                  "60 tapo UI/settings/contents/data/b_save\n"
-                  "120 tapo UI/Center/ui_cloudsave/b_ok\n",
-                  250, false, cloud);
+    j = Play("5 tapo UI/L_bottom/b_settings\n"
+             "60 tapo UI/settings/contents/data/b_save\n"
+             "120 tapo UI/Center/ui_cloudsave/b_ok\n",
+             250, false, cloud);
     Keep(j, "saved");
     EXPECT_EQ(j["cloud"]["type"], "SaveSuccess");
     EXPECT_EQ(j["cloud"]["title"], "Cloud Save");
@@ -300,6 +308,75 @@ TEST_F(DaysTest, CloudSaveFromOneFolderLoadsIntoAnother) {
     j = Play("", 3, false, cloud);
     EXPECT_EQ(j["acorns"], 321);
     EXPECT_EQ(j["dug_nodes"], first["dug_nodes"]);
+}
+
+// The settings: music and effects off, fewer mole sounds, German; the texts
+// of the game that follow are German, and all of it holds after a restart.
+TEST_F(ScenarioDays, SettingsChangedAreKeptAndTheTextsFollowTheLanguage) {
+    PlayOpeningThenSeed({});  // the tutorial's first help is left to come
+    json j = Play("5 tapo UI/L_bottom/b_settings\n"
+                  "60 tapo UI/settings/contents/bgm/touch_0\n"
+                  "80 tapo UI/settings/contents/se/touch_0\n"
+                  "100 tapo UI/settings/contents/mole_sounds/touch_1\n"
+                  "120 tapo UI/settings/contents/lang/button\n"
+                  "180 tapo UI/settings/select_lang/b_de\n"
+                  "220 tapo UI/settings/select_lang/b_close\n"
+                  "260 tapo UI/settings/contents/b_close\n",
+                  300);
+    Keep(j, "set");
+    EXPECT_TRUE(j["ui"]["open"].empty()) << j["ui"]["open"];
+    EXPECT_EQ(j["sound"]["volume"]["bgm"], 0.0);
+    EXPECT_EQ(j["sound"]["volume"]["se"], 0.0);
+
+    // Back again (the system language is still English): the first tap brings
+    // the tutorial's help, in German.
+    j = Play("10 tapw 16 -6\n", 1500);
+    Keep(j, "german");
+    EXPECT_EQ(j["sound"]["volume"]["bgm"], 0.0);
+    EXPECT_EQ(j["sound"]["volume"]["se"], 0.0);
+    std::string de;
+    ASSERT_EQ(engine::files::Read(std::string(MOLE_CONTENT_DIR) + "/texts/de.json", de), engine::files::ReadStatus::Ok);
+    const json texts = json::parse(de);
+    const std::string line = engine::TextMeasure::PlainText(texts["Msg"]["Operation"][0].get<std::string>());
+    EXPECT_EQ(j["ui"]["message"], line.substr(0, line.find('\n')));
+    EXPECT_NE(j["ui"]["message"], "Tap the screen");
+    // That run ended with the mole on its way down through a new molehill,
+    // whose records wait for it to come through: compare a settled run.
+    j = Play("", 300);
+    Keep(j, "settled");
+    EXPECT_EQ(j["sound"]["volume"]["bgm"], 0.0);
+    ExpectKeptAfterRestart(j);
+    Data* d = Open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->settings.lang, Data::Lang::De);
+    EXPECT_EQ(d->settings.bgm_volume, 0.0f);
+    EXPECT_EQ(d->settings.se_volume, 0.0f);
+    EXPECT_EQ(d->settings.mole_sounds, Data::MoleSounds::Few);
+}
+
+// The back key closes what is open, one thing a press, and with nothing open
+// the game ends with everything written; the next start carries on.
+TEST_F(ScenarioDays, TheBackKeyClosesThenQuitsAndTheGameComesBack) {
+    PlayOpeningThenSeed(kHelpsRead);
+    // A short dig, then the settings with the language list over them: three
+    // presses close the list, the settings, and end the game.
+    json j = Play("10 tapw 13 -3\n"
+                  "1000 tapo UI/L_bottom/b_settings\n"
+                  "1060 tapo UI/settings/contents/lang/button\n"
+                  "1120 back\n"
+                  "1180 back\n"
+                  "1240 back\n",
+                  2000);
+    Keep(j, "quit");
+    EXPECT_EQ(j["frames"], 1241) << "the third press ended the game at once";
+    EXPECT_TRUE(j["ui"]["open"].empty()) << j["ui"]["open"];
+    EXPECT_FALSE(j["ui"]["screen_mode"].get<bool>());
+    EXPECT_GT(j["dug_nodes"].get<int>(), 0);
+    ExpectKeptAfterRestart(j);
+    Data* d = Open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_GE(d->settings.play_time, seeded_play_time + 1240 / 70) << "the play time up to the last press";
+    EXPECT_GT(d->settings.bgm_time, 0) << "the music's place was written at the end";
 }
 
 }  // namespace
