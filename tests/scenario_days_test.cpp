@@ -379,4 +379,30 @@ TEST_F(ScenarioDays, TheBackKeyClosesThenQuitsAndTheGameComesBack) {
     EXPECT_GT(d->settings.bgm_time, 0) << "the music's place was written at the end";
 }
 
+class ScenarioWindowDays : public ScenarioDays {};
+
+// In the window: the mole digs on its last point and falls asleep; a picture
+// of the sleeping screen goes to $MOLE_PICTURES (else the case's folder).
+TEST_F(ScenarioWindowDays, TheMoleFallsAsleepOnScreen) {
+    NEED_WINDOW();
+    PlayOpeningThenSeed(kHelpsRead, [](Data* d) {  // as in the headless case
+        d->SetAchieved(K::FirstSleep);
+        d->AddAcorn(60);
+        d->DelStomach(99);
+        d->SetStomachTime(0.9f);
+    });
+    const char* pictures = std::getenv("MOLE_PICTURES");
+    const std::string out = pictures && *pictures ? pictures : dir;
+    std::filesystem::create_directories(out);
+    const std::string shot = out + "/days_sleeping.png";
+    std::filesystem::remove(shot);
+    json j = Play("10 tapw 13 -3\n1100 shot " + shot + "\n", 1110, true);
+    Keep(j, "window");
+    EXPECT_EQ(j["sleep"]["state"], "Show");
+    EXPECT_TRUE(j["sleep"]["wakeup"].get<bool>());
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    EXPECT_GT(std::filesystem::exists(shot) ? std::filesystem::file_size(shot) : 0u, 10000u);
+    ExpectKeptAfterRestart(j);
+}
+
 }  // namespace
