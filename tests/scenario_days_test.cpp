@@ -99,7 +99,27 @@ TEST_F(ScenarioDays, HungerSleepAndWakingByOneVideo) {
     const int64_t slept_at = j["sleep"]["since_ticks"].get<int64_t>();
     ASSERT_GT(slept_at, 0);
 
-    // Four minutes later: 40 points have come back; one tap on the wake-up
+    // Two minutes later: a video started and left with the back key fails
+    // (the game under it goes on); its notice is tapped away.
+    clock = ClockAt(slept_at, 120);
+    j = Play("50 tapo UI/sleeping/b_wakeup\n"
+             "100 tapo UI/sleeping/ads_info/play/b_play\n"
+             "300 back\n"
+             "400 tapo UI/sleeping/failure_video\n",
+             500);
+    Keep(j, "skipped");
+    EXPECT_EQ(j["frames"], 500) << "the back key went to the video, not the game";
+    EXPECT_EQ(CountCalls(j, "showVideo"), 1);
+    EXPECT_EQ(CountCalls(j, "<- videoAdFailedToPlay"), 1);
+    EXPECT_EQ(CountCalls(j, "<- videoAdPlayed"), 0);
+    EXPECT_EQ(j["services"]["overlay"], "");
+    EXPECT_FALSE(j["ui"]["paused"].get<bool>());
+    EXPECT_TRUE(j["sleep"]["asleep"].get<bool>());
+    EXPECT_FALSE(j["sleep"]["failure"].get<bool>());
+    EXPECT_TRUE(j["sleep"]["wakeup"].get<bool>()) << "offered again";
+    EXPECT_EQ(j["sleep"]["videos_today"], 0);
+
+    // Four minutes after falling asleep: 40 points have come back; one tap on the wake-up
     // button, one on play, and the simulated video runs to its end.
     clock = ClockAt(slept_at, 240);
     j = Play("50 tapo UI/sleeping/b_wakeup\n"
