@@ -425,4 +425,42 @@ TEST_F(ScenarioWindowDays, TheMoleFallsAsleepOnScreen) {
     ExpectKeptAfterRestart(j);
 }
 
+// Asleep over midnight: the new day's gift is claimed from the sleeping
+// screen's menu, no review question comes over the sleep, and the screen is
+// back with the points of the meantime.
+TEST_F(ScenarioDays, DailyBonusClaimedWhileAsleepOverMidnight) {
+    clock = "2026-12-26T23:58:00";
+    PlayOpeningThenSeed(kHelpsRead, [](Data* d) {  // as in the sleep cases
+        d->SetAchieved(K::HelpDailyBonus);
+        d->SetAchieved(K::FirstSleep);
+        d->AddAcorn(60);
+        d->DelStomach(99);
+        d->SetStomachTime(0.9f);
+    });
+    json j = Play("10 tapw 13 -3\n", 1200);
+    Keep(j, "asleep");
+    ASSERT_TRUE(j["sleep"]["asleep"].get<bool>());
+    EXPECT_TRUE(j["ui"]["badges"]["attention_bonus"].get<bool>()) << "today's gift waits";
+    clock = "2026-12-27T00:00:00";
+    j = Play("5 tapo UI/L_bottom/b_daily_bonus\n"
+             "140 tapo UI/daily_bonus/daily/b_get\n"
+             "220 tapo UI/daily_bonus/b_close\n",
+             300);
+    Keep(j, "claimed");
+    EXPECT_EQ(j["acorns"], 85);
+    EXPECT_EQ(j["bonus"]["stamped"], 2);
+    EXPECT_FALSE(IsOpen(j, "ui_review")) << "no review question over the sleep";
+    EXPECT_FALSE(j["ui"]["badges"]["attention_bonus"].get<bool>());
+    EXPECT_TRUE(IsOpen(j, "sleeping"));
+    EXPECT_EQ(j["sleep"]["state"], "Show");
+    EXPECT_TRUE(j["sleep"]["asleep"].get<bool>());
+    EXPECT_GE(j["stomach"].get<int>(), 17) << "two minutes of sleep";
+    EXPECT_EQ(j["sleep"]["gauge"], j["stomach"]);
+    ExpectKeptAfterRestart(j);
+    Data* d = Open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->status.total_login.val(), 2);
+    EXPECT_EQ(d->status.daily_acorn.val(), 1);
+}
+
 }  // namespace
