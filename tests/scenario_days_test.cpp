@@ -2,6 +2,7 @@
 // save carried to another folder, the settings, and quitting by the back key.
 #include "scenario_support.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -73,11 +74,11 @@ protected:
 TEST_F(ScenarioDays, HungerSleepAndWakingByOneVideo) {
     // Seeded one point from empty, and most of a point's digging spent: the
     // hundred points of a full stomach take minutes of digging to use up.
-    PlayOpeningThenSeed(kHelpsRead, [](Data* d) {
+    ASSERT_NO_FATAL_FAILURE(PlayOpeningThenSeed(kHelpsRead, [](Data* d) {
         d->AddAcorn(60);  // the stomach gauge counts from 50 acorns on
         d->DelStomach(99);
         d->SetStomachTime(0.9f);
-    });
+    }));
     // Dig toward the left: the last point goes, the mole stops and sleeps.
     // The first sleep brings three lines on a board; each tap reads one on.
     json j = Play("10 tapw 13 -3\n"
@@ -150,11 +151,11 @@ TEST_F(ScenarioDays, HungerSleepAndWakingByOneVideo) {
 // nine points back and the lines again; ten more minutes fill the stomach and
 // the mole wakes at the next start.
 TEST_F(ScenarioDays, SleepGoesOnWhileClosedAndTheMoleWakesByWaiting) {
-    PlayOpeningThenSeed(kHelpsRead, [](Data* d) {  // as above
+    ASSERT_NO_FATAL_FAILURE(PlayOpeningThenSeed(kHelpsRead, [](Data* d) {  // as above
         d->AddAcorn(60);
         d->DelStomach(99);
         d->SetStomachTime(0.9f);
-    });
+    }));
     // Asleep, and the game closed while the first line is up.
     json j = Play("10 tapw 13 -3\n", 1200);
     Keep(j, "asleep");
@@ -203,7 +204,7 @@ TEST_F(ScenarioDays, SleepGoesOnWhileClosedAndTheMoleWakesByWaiting) {
 // gold outfit; a second visit on the same day gives nothing.
 TEST_F(ScenarioDays, DailyBonusOverAWeekWithADayLeftOut) {
     // The daily-bonus button is unlocked by a tutorial guide of its own.
-    PlayOpeningThenSeed(kHelpsRead, [](Data* d) { d->SetAchieved(K::HelpDailyBonus); });
+    ASSERT_NO_FATAL_FAILURE(PlayOpeningThenSeed(kHelpsRead, [](Data* d) { d->SetAchieved(K::HelpDailyBonus); }));
     // Open the card, claim the gift once it is stamped, close it.
     const std::string visit =
         "5 tapo UI/L_bottom/b_daily_bonus\n"
@@ -264,7 +265,7 @@ TEST_F(ScenarioDays, DailyBonusOverAWeekWithADayLeftOut) {
 TEST_F(ScenarioDays, CloudSaveFromOneFolderLoadsIntoAnother) {
     const std::string cloud = "--cloud-dir " + dir + "/cloud";
     // Seeded acorns: earning 321 by play is the business of other scenarios.
-    PlayOpeningThenSeed(kHelpsRead, [](Data* d) { d->AddAcorn(321); });
+    ASSERT_NO_FATAL_FAILURE(PlayOpeningThenSeed(kHelpsRead, [](Data* d) { d->AddAcorn(321); }));
     json first = Play("10 tapw 13 -3\n", 1000, false, cloud);  // a short tunnel
     ASSERT_GT(first["dug_nodes"].get<int>(), 0);
     // Without the network the save button says so and changes nothing.
@@ -333,7 +334,7 @@ TEST_F(ScenarioDays, CloudSaveFromOneFolderLoadsIntoAnother) {
 // The settings: music and effects off, fewer mole sounds, German; the texts
 // of the game that follow are German, and all of it holds after a restart.
 TEST_F(ScenarioDays, SettingsChangedAreKeptAndTheTextsFollowTheLanguage) {
-    PlayOpeningThenSeed({});  // the tutorial's first help is left to come
+    ASSERT_NO_FATAL_FAILURE(PlayOpeningThenSeed({}));  // the tutorial's first help is left to come
     json j = Play("5 tapo UI/L_bottom/b_settings\n"
                   "60 tapo UI/settings/contents/bgm/touch_0\n"
                   "80 tapo UI/settings/contents/se/touch_0\n"
@@ -377,7 +378,7 @@ TEST_F(ScenarioDays, SettingsChangedAreKeptAndTheTextsFollowTheLanguage) {
 // The back key closes what is open, one thing a press, and with nothing open
 // the game ends with everything written; the next start carries on.
 TEST_F(ScenarioDays, TheBackKeyClosesThenQuitsAndTheGameComesBack) {
-    PlayOpeningThenSeed(kHelpsRead);
+    ASSERT_NO_FATAL_FAILURE(PlayOpeningThenSeed(kHelpsRead));
     // A short dig, then the settings with the language list over them: three
     // presses close the list, the settings, and end the game.
     json j = Play("10 tapw 13 -3\n"
@@ -405,12 +406,12 @@ class ScenarioWindowDays : public ScenarioDays {};
 // of the sleeping screen goes to $MOLE_PICTURES (else the case's folder).
 TEST_F(ScenarioWindowDays, TheMoleFallsAsleepOnScreen) {
     NEED_WINDOW();
-    PlayOpeningThenSeed(kHelpsRead, [](Data* d) {  // as in the headless case
+    ASSERT_NO_FATAL_FAILURE(PlayOpeningThenSeed(kHelpsRead, [](Data* d) {  // as in the headless case
         d->SetAchieved(K::FirstSleep);
         d->AddAcorn(60);
         d->DelStomach(99);
         d->SetStomachTime(0.9f);
-    });
+    }));
     const char* pictures = std::getenv("MOLE_PICTURES");
     const std::string out = pictures && *pictures ? pictures : dir;
     std::filesystem::create_directories(out);
@@ -430,13 +431,13 @@ TEST_F(ScenarioWindowDays, TheMoleFallsAsleepOnScreen) {
 // back with the points of the meantime.
 TEST_F(ScenarioDays, DailyBonusClaimedWhileAsleepOverMidnight) {
     clock = "2026-12-26T23:58:00";
-    PlayOpeningThenSeed(kHelpsRead, [](Data* d) {  // as in the sleep cases
+    ASSERT_NO_FATAL_FAILURE(PlayOpeningThenSeed(kHelpsRead, [](Data* d) {  // as in the sleep cases
         d->SetAchieved(K::HelpDailyBonus);
         d->SetAchieved(K::FirstSleep);
         d->AddAcorn(60);
         d->DelStomach(99);
         d->SetStomachTime(0.9f);
-    });
+    }));
     json j = Play("10 tapw 13 -3\n", 1200);
     Keep(j, "asleep");
     ASSERT_TRUE(j["sleep"]["asleep"].get<bool>());
