@@ -89,6 +89,7 @@ TEST_F(ScenarioDays, HungerSleepAndWakingByOneVideo) {
     Keep(j, "asleep");
     EXPECT_LE(j["stomach"].get<int>(), 4) << "emptied, then a point every 6 s of sleep";
     EXPECT_GT(j["dug_nodes"].get<int>(), 0);
+    EXPECT_TRUE(j["sleep"]["hungry"].get<bool>()) << "the bubble came up digging on 5 points or fewer";
     EXPECT_EQ(j["sleep"]["state"], "Show");
     EXPECT_TRUE(j["sleep"]["asleep"].get<bool>());
     EXPECT_EQ(j["sleep"]["first_sleep_line"], nullptr) << "the board was read through";
@@ -133,6 +134,7 @@ TEST_F(ScenarioDays, HungerSleepAndWakingByOneVideo) {
     EXPECT_FALSE(j["sleep"]["asleep"].get<bool>());
     EXPECT_EQ(j["sleep"]["state"], "Hide");
     EXPECT_EQ(j["sleep"]["videos_today"], 1);
+    EXPECT_FALSE(j["sleep"]["hungry"].get<bool>());
     EXPECT_FALSE(IsOpen(j, "sleeping"));
     EXPECT_FALSE(j["ui"]["screen_mode"].get<bool>());
     EXPECT_FALSE(j["ui"]["paused"].get<bool>());

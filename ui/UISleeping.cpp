@@ -18,6 +18,7 @@
 #include "ui/Sound.h"
 #include "ui/UI.h"
 #include "ui/UIStomach.h"
+#include "world/Hungry.h"
 #include "world/Mole.h"
 #include "world/MoleSleeping.h"
 
@@ -536,6 +537,8 @@ nlohmann::json UISleeping::Summary() {
     j["confirm"] = Shown(s.ads_info);
     j["failure"] = Shown(s.failure_video);
     j["limit"] = Shown(s.free_video_over);
+    Mole* m = s.mole.get();
+    j["hungry"] = m && m->hungry && m->hungry->IsShown();  // the mole's hunger bubble
     j["caption"] = s.desc && s.desc->gameObject()->activeInHierarchy() ? engine::TextMeasure::PlainText(s.desc->text) : "";
     j["first_sleep_line"] = s.msg_board ? nlohmann::json(s.msg_index) : nlohmann::json();
     return j;
