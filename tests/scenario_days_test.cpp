@@ -466,4 +466,24 @@ TEST_F(ScenarioDays, DailyBonusClaimedWhileAsleepOverMidnight) {
     EXPECT_EQ(d->status.daily_acorn.val(), 1);
 }
 
+// The settings' tunnel clean-up: the tunnels dug go, the mole is put back on
+// the ground, and a restart finds them gone from the store too.
+TEST_F(ScenarioDays, TunnelCleanupFromTheSettingsIsKept) {
+    ASSERT_NO_FATAL_FAILURE(PlayOpeningThenSeed(kHelpsRead));
+    const json dug = Play("10 tapw 13 -3\n", 1000);
+    ASSERT_GT(dug["dug_nodes"].get<int>(), 3);
+    json j = Play("5 tapo UI/L_bottom/b_settings\n"
+                  "60 tapo UI/settings/contents/b_cleanup\n"
+                  "120 tapo UI/settings/hole_cleanup/b_ok\n"
+                  "180 tapo UI/settings/contents/b_close\n",
+                  300);
+    Keep(j, "cleaned");
+    // What may stay is a molehill by the mole, which it does not let close.
+    EXPECT_LE(j["dug_nodes"].get<int>(), 3);
+    EXPECT_LT(j["node_count"].get<int>(), dug["node_count"].get<int>());
+    EXPECT_GT(j["mole"]["y"].get<double>(), -1.0) << "back up by the ground";
+    EXPECT_TRUE(j["ui"]["open"].empty()) << j["ui"]["open"];
+    ExpectKeptAfterRestart(j);
+}
+
 }  // namespace
