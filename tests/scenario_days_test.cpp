@@ -121,12 +121,12 @@ TEST_F(ScenarioDays, HungerSleepAndWakingByOneVideo) {
     EXPECT_TRUE(j["sleep"]["wakeup"].get<bool>()) << "offered again";
     EXPECT_EQ(j["sleep"]["videos_today"], 0);
 
-    // Four minutes after falling asleep: 40 points have come back; one tap on the wake-up
-    // button, one on play, and the simulated video runs to its end.
+    // Four minutes after falling asleep: one tap on the wake-up button, one
+    // on play, and the simulated video runs to its end.
     clock = ClockAt(slept_at, 240);
     j = Play("50 tapo UI/sleeping/b_wakeup\n"
              "100 tapo UI/sleeping/ads_info/play/b_play\n",
-             3500);
+             3000);  // room for the longer (30 s) of the two simulated videos
     Keep(j, "woken");
     EXPECT_EQ(CountCalls(j, "showVideo"), 1) << j["services"]["calls"];
     EXPECT_EQ(CountCalls(j, "<- videoAdPlayed"), 1);
