@@ -486,4 +486,38 @@ TEST_F(ScenarioDays, TunnelCleanupFromTheSettingsIsKept) {
     ExpectKeptAfterRestart(j);
 }
 
+// Midnight passes during play: the badge comes back, the card stamps the new
+// day and its gift is paid; a start later that night counts no further login.
+TEST_F(ScenarioDays, MidnightDuringPlayBringsTheNextGift) {
+    clock = "2026-12-26T23:58:00";
+    ASSERT_NO_FATAL_FAILURE(PlayOpeningThenSeed(kHelpsRead, [](Data* d) { d->SetAchieved(K::HelpDailyBonus); }));
+    // Today's gift (the review question put off), two minutes on, the next day's.
+    const std::string visit =
+        "5 tapo UI/L_bottom/b_daily_bonus\n"
+        "140 tapo UI/daily_bonus/daily/b_get\n"
+        "220 tapo UI/daily_bonus/b_close\n";
+    json j = Play(visit + "300 back\n400 advance 120\n", 500);
+    Keep(j, "midnight");
+    EXPECT_EQ(j["acorns"], 25);
+    EXPECT_TRUE(j["ui"]["badges"]["attention_bonus"].get<bool>()) << "a new day's gift waits";
+    clock = "2026-12-27T00:00:10";
+    j = Play(visit + "300 back\n", 400);
+    Keep(j, "next_day");
+    EXPECT_EQ(j["acorns"], 50);
+    EXPECT_EQ(j["bonus"]["stamped"], 2);
+    EXPECT_FALSE(j["ui"]["badges"]["attention_bonus"].get<bool>());
+    EXPECT_TRUE(j["ui"]["open"].empty()) << j["ui"]["open"];
+    // Later that night: the same day, nothing more.
+    clock = "2026-12-27T03:00:00";
+    j = Play(visit, 260);
+    Keep(j, "night");
+    EXPECT_EQ(j["acorns"], 50);
+    EXPECT_EQ(j["bonus"]["stamped"], 2);
+    ExpectKeptAfterRestart(j);
+    Data* d = Open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->status.total_login.val(), 2);
+    EXPECT_EQ(d->status.daily_acorn.val(), 1);
+}
+
 }  // namespace
