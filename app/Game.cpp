@@ -23,6 +23,9 @@
 #include "world/Acorn.h"
 #include "world/Topology.h"
 #include "ui/UIReport.h"
+#include "ui/UISleeping.h"
+#include "ui/UIDailyBonus.h"
+#include "services/UICloudSave.h"
 #include "services/GameCenterManager.h"
 #include "ui/SoundManager.h"
 #include "services/WebMediator.h"
@@ -159,6 +162,9 @@ nlohmann::json GameSummary(int64_t frames) {
     j["sound"] = SoundManager::Summary();
     j["services"] = WebMediator::Summary();
     j["ui"] = UIReport::Summary();
+    j["sleep"] = UISleeping::Summary();
+    j["bonus"] = UIDailyBonus::Summary();
+    j["cloud"] = UICloudSave::Summary();
     j["town"] = TownLife::Summary();
     return j;
 }

@@ -5,6 +5,7 @@
 
 #include "services/PlayGamesLocal.h"
 #include "app/Game.h"
+#include "engine/Application.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Number.h"
@@ -36,6 +37,7 @@ void Usage(FILE* out) {
         "                       shot FILE, quit\n"
         "  --content-dir DIR    content folder (default: the source tree's content/)\n"
         "  --cloud-dir DIR      folder of the local saved-games cloud (default DATA/cloud)\n"
+        "  --offline            report no internet reachability (no videos, no cloud)\n"
         "  --window WxH         window size in screen points (default: fits the display);\n"
         "                       headless, the screen size the game reads (default 750x1334)\n"
         "  --unpaced            the window draws frames as fast as it can instead of at\n"
@@ -99,6 +101,7 @@ int main(int argc, char** argv) {
     bool quiet = false;
     bool trace = false;
     [[maybe_unused]] bool unpaced = false;
+    bool offline = false;
     [[maybe_unused]] bool frames_given = false, dt_given = false;
     bool seed_given = false;
     std::string screenshot;
@@ -125,6 +128,7 @@ int main(int argc, char** argv) {
         else if (a == "--script") value(script_path);
         else if (a == "--trace-input") trace = true;
         else if (a == "--unpaced") unpaced = true;
+        else if (a == "--offline") offline = true;
         else if (a == "--screenshot") value(screenshot);
         else if (a == "--window") {
             value(v);
@@ -179,6 +183,9 @@ int main(int argc, char** argv) {
     }
 #endif
 
+    // The simulated ads and the local cloud folder need no network: reachable
+    // unless asked otherwise.
+    engine::Application::SetInternetReachable(!offline);
     engine::Log::SetEchoLevel(quiet ? engine::LogLevel::Warning : engine::LogLevel::Info);
     if (!script_path.empty()) {
         // A regular file of bounded size: not a directory, a device or a pipe.

@@ -340,7 +340,8 @@ bool Manager::BackKey() {
     if (!engine::Input::backKeyUp() && !engine::Input::menuKeyHeld()) return false;
     UI* ui = UI::instance;
     auto open = [](auto& h) { return h && h->IsOpen(); };
-    if (Hindrance::cond) {
+    if (WebMediator::CancelOverlay()) {
+    } else if (Hindrance::cond) {
         Hindrance::cond->RemoveCond();
     } else if (Common::Review::ForceClose()) {
     } else if (ui && ui->ui_settings && ui->ui_settings->OnCloseSelect()) {

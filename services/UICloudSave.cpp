@@ -3,6 +3,7 @@
 #include "core/TouchEvent.h"
 #include "core/Utils.h"
 #include "engine/Content.h"
+#include "engine/TextMeasure.h"
 #include "engine/World.h"
 #include "texts/TextAsset.h"
 #include "ui/CustomText.h"
@@ -154,6 +155,22 @@ bool UICloudSave::ForceClose() {
         instance = nullptr;
     }
     return true;
+}
+
+nlohmann::json UICloudSave::Summary() {
+    UICloudSave* c = Current();
+    if (!c) return nullptr;
+    static const char* const types[] = {"SaveStart", "SaveError", "LoadStart", "LoadError", "Accessing",
+                                        "SaveSuccess", "NeedUpdate", "DontNetwork", "NoData"};
+    const int t = static_cast<int>(c->type);
+    auto label = [](const engine::Handle<CustomText>& l) {
+        return l && l->text ? engine::TextMeasure::PlainText(l->text->text) : std::string();
+    };
+    nlohmann::json j;
+    j["type"] = t >= 0 && t < 9 ? types[t] : "Max";
+    j["title"] = label(c->title_text);
+    j["desc"] = label(c->text);
+    return j;
 }
 
 MOLE_COMPONENT(UICloudSave);

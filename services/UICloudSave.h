@@ -2,6 +2,8 @@
 // The cloud-save dialog over the hidden settings screen: asks, waits, reports.
 #include <functional>
 
+#include <nlohmann/json.hpp>
+
 #include "core/Updater.h"
 #include "engine/Components.h"
 #include "engine/Handle.h"
@@ -37,6 +39,8 @@ public:
     // otherwise closes it as Cancel and returns true.
     static bool ForceClose();
     static UICloudSave* Current();
+    // The open dialog for the runner's summary (type, title, message); null when none.
+    static nlohmann::json Summary();
 
     void OnOK();
     void OnCancel();

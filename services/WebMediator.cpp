@@ -377,6 +377,12 @@ engine::Routine WebMediator::WatchCancel() {
 }
 
 std::string WebMediator::OverlayKind() { return instance ? instance->overlay_kind_ : std::string(); }
+bool WebMediator::CancelOverlay() {
+    if (!instance || !instance->debug_camera) return false;
+    instance->cancel_ad = true;
+    return true;
+}
+
 int WebMediator::OverlayCount() { return instance ? instance->overlay_count_ : 0; }
 
 // ---- Summary ---------------------------------------------------------------

@@ -98,6 +98,9 @@ public:
     // Which overlay is up: "video", "interstitial" or "".
     static std::string OverlayKind();
     static int OverlayCount();  // the count shown by the simulated video
+    // The back key while a simulated ad is up closes the ad, as its own
+    // cancel button does, rather than the game under it; true when it did.
+    static bool CancelOverlay();
     // The "services" block of the run summary.
     static nlohmann::json Summary();
 

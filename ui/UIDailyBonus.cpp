@@ -246,4 +246,22 @@ void UIDailyBonus::OnClose() {
     if (claimed && data && data->settings.review <= 1 && !UISleeping::IsActive()) Common::Review::Show();
 }
 
+nlohmann::json UIDailyBonus::Summary() {
+    UIDailyBonus* b = UI::instance ? UI::instance->ui_daily_bonus.get() : nullptr;
+    if (!b || !b->initialized) return nullptr;
+    nlohmann::json j;
+    j["open"] = b->IsOpen();
+    int stamped = 0;
+    for (auto& st : b->stamps)
+        if (st && st->color.a >= 1.0f) ++stamped;
+    j["stamped"] = stamped;
+    nlohmann::json prizes = nlohmann::json::array();
+    for (auto& c : b->contents) prizes.push_back(c.icon && c.icon->gameObject()->activeSelf());
+    j["prizes"] = prizes;
+    j["claim"] = b->b_get && b->b_get->GetEnabled();
+    j["gift"] = b->GetDailyAcorn();
+    j["banner"] = b->achieved && b->achieved->activeSelf();
+    return j;
+}
+
 MOLE_COMPONENT(UIDailyBonus);

@@ -3,6 +3,8 @@
 // the three gold outfits given at 7, 14 and 30 days.
 #include <array>
 
+#include <nlohmann/json.hpp>
+
 #include "core/TouchEvent.h"
 #include "engine/Components.h"
 #include "engine/Handle.h"
@@ -66,6 +68,9 @@ public:
     void SetTotalLogin();
     void Achieved();
 
+    // The card for the runner's summary: stamps drawn, outfits shown, the
+    // claim button and the banner; null before set-up.
+    static nlohmann::json Summary();
     // The gift by the acorns earned so far.
     static int GiftFor(int reward_acorn);
 

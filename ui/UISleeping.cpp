@@ -18,6 +18,7 @@
 #include "ui/Sound.h"
 #include "ui/UI.h"
 #include "ui/UIStomach.h"
+#include "world/Hungry.h"
 #include "world/Mole.h"
 #include "world/MoleSleeping.h"
 
@@ -139,6 +140,8 @@ void UISleeping::Init(UI* u) {
     Manager::AddUpdate(this);
     state = State::Hide;
     if (data && data->IsSleeping()) {
+        // Up at once: the board's pop-in routine of Post needs the screen active.
+        gameObject()->SetActive(true);
         Post();
         Show();
     }
@@ -515,6 +518,30 @@ void UISleeping::Hide() {
     UI::SetBottomUIEnabled(true);
     UI::SetAcornUIEnabled(true);
     UI::SetPlusEnabled(true);
+}
+
+// ---- Summary ---------------------------------------------------------------
+
+nlohmann::json UISleeping::Summary() {
+    if (!instance) return nullptr;
+    const UISleeping& s = *instance;
+    static const char* const names[] = {"None", "Prepare", "Show", "Wakeup", "Hide"};
+    const int i = static_cast<int>(s.state) + 1;
+    nlohmann::json j;
+    j["state"] = i >= 0 && i < 5 ? names[i] : "None";
+    j["asleep"] = s.data && s.data->IsSleeping();
+    j["since_ticks"] = s.data ? s.data->status.sleeping_time : 0;  // the sleep clock's start
+    j["gauge"] = s.shown_stomach;
+    j["videos_today"] = s.data ? s.data->settings.wakeup_video_count.val() : 0;
+    j["wakeup"] = s.b_wakeup && s.b_wakeup->gameObject()->activeInHierarchy() && s.b_wakeup->GetEnabled();
+    j["confirm"] = Shown(s.ads_info);
+    j["failure"] = Shown(s.failure_video);
+    j["limit"] = Shown(s.free_video_over);
+    Mole* m = s.mole.get();
+    j["hungry"] = m && m->hungry && m->hungry->IsShown();  // the mole's hunger bubble
+    j["caption"] = s.desc && s.desc->gameObject()->activeInHierarchy() ? engine::TextMeasure::PlainText(s.desc->text) : "";
+    j["first_sleep_line"] = s.msg_board ? nlohmann::json(s.msg_index) : nlohmann::json();
+    return j;
 }
 
 MOLE_COMPONENT(UISleeping);

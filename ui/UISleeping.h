@@ -4,6 +4,8 @@
 // and a rewarded video wakes it early, a few times a day.
 #include <cstdint>
 
+#include <nlohmann/json.hpp>
+
 #include "core/Updater.h"
 #include "engine/Animation.h"
 #include "engine/Components.h"
@@ -79,6 +81,9 @@ public:
 
     void Init(UI* ui);
     static bool IsActive();
+    // The screen for the runner's summary: its state, the gauge it shows and
+    // which of its panels are up; null before set-up.
+    static nlohmann::json Summary();
     bool IsOpen() const { return state != State::Hide && state != State::None; }
     void Show();
     void Hide();
