@@ -1,0 +1,161 @@
+// Collecting and exploring, as a player meets them: the first item and the item
+// book, the first clothes and the wardrobe, the smell radar, the map with a
+// warp, and an indoor area; each run after run on one data folder.
+#include "scenario_support.h"
+
+#include <cmath>
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+#include "core/Data.h"
+#include "core/Manager.h"
+#include "town/Item.h"
+#include "world/Mole.h"
+
+namespace {
+using T = Item::Type;
+using K = Data::Key;
+
+// A script read as what the player does: `At(frame, "tapo UI/...")`.
+struct Script {
+    std::string text;
+    Script& At(int frame, const std::string& command) {
+        text += std::to_string(frame) + " " + command + "\n";
+        return *this;
+    }
+    Script& Note(const std::string& what) {
+        text += "# " + what + "\n";
+        return *this;
+    }
+    // A finger drag on the screen from (x, y0) to (x, y1), one move a frame;
+    // returns the frame after the release.
+    int Drag(int frame, int x, int y0, int y1, int steps = 10) {
+        const std::string xs = std::to_string(x) + " ";
+        At(frame, "press " + xs + std::to_string(y0));
+        for (int i = 1; i <= steps; ++i) At(frame + i, "move " + xs + std::to_string(y0 + (y1 - y0) * i / steps));
+        At(frame + steps + 1, "release " + xs + std::to_string(y1));
+        return frame + steps + 2;
+    }
+};
+
+std::string World(engine::Vec2 p) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "tapw %.2f %.2f", static_cast<double>(p.x), static_cast<double>(p.y));
+    return buf;
+}
+
+class CollectScenario : public ScenarioTest {
+protected:
+    // Writes a state into the folder in-process, as an earlier session would
+    // have left it, and tears the game down again.
+    void Seed(const std::function<void(Data&)>& set) {
+        Data* d = Open();
+        ASSERT_NE(d, nullptr);
+        set(*d);
+        Data::Flush();
+        Leave();
+    }
+    // The state right after the first status screen (the first-hour scenarios
+    // play the opening, the first acorns and that screen): from the next start
+    // on, the first item lies in the soil.
+    static void PastFirstStatus(Data& d, int acorns) {
+        for (K k : {K::Opening, K::HelpOper, K::HelpAcorn, K::GetOpeningAcorn}) d.SetAchieved(k);
+        d.AddAcorn(acorns);
+    }
+    // Where an item lies in the soil, as the store has it.
+    engine::Vec2 ItemSpot(T type) {
+        Data* d = Open();
+        if (!d) return {};
+        const Data::ItemData& it = d->items[static_cast<size_t>(type)];
+        EXPECT_EQ(it.exist, 1) << Item::TypeName(type) << " is not in the soil";
+        const engine::Vec2 p = it.pos;
+        Leave();
+        return p;
+    }
+};
+
+// The first item: the mole digs to the capsule, the player breaks it and takes
+// the candy; the item book's button lights up with its guide. Next time the book
+// opens from that guide, a found item shows its name, a drag scrolls to the last
+// row; the first closing tells what the book is for, once.
+TEST_F(CollectScenario, FirstItemFoundAndTheItemBookReadToItsLastRow) {
+    Seed([](Data& d) { PastFirstStatus(d, 30); });
+    // Opened once: the candy is placed in the soil; the book's button is still dimmed.
+    nlohmann::json start = Play("", 3);
+    EXPECT_EQ(start["ui"]["buttons"]["b_item"], "dimmed");
+    const engine::Vec2 candy = ItemSpot(T::Candy_0);
+
+    Script dig;
+    dig.Note("a tap on the capsule in the soil: the mole digs to it")
+        .At(10, World(candy))
+        .Note("the item-found screen: the capsule sways; a tap breaks it (the candy is free)")
+        .At(1500, "tapo UI/Center/item_get/capsule")
+        .Note("a tap on the candy takes it")
+        .At(1800, "tapo UI/Center/item_get/item");
+    nlohmann::json found = Play(dig.text, 2100);
+    EXPECT_EQ(found["ui"]["item"], nullptr);
+    EXPECT_TRUE(found["ui"]["open"].empty()) << found["ui"]["open"];
+    EXPECT_EQ(found["acorns"], 30);  // free
+    // The guide: a spotlight on the book's button, now lit; the rest of the menu waits.
+    EXPECT_EQ(found["ui"]["iris"], true);
+    EXPECT_EQ(found["ui"]["buttons"]["b_item"], "shown");
+    {
+        Data* d = Open();
+        ASSERT_NE(d, nullptr);
+        EXPECT_TRUE(d->HasItem(T::Candy_0));
+        EXPECT_EQ(d->items[static_cast<size_t>(T::Candy_0)].exist, 0);
+        EXPECT_FALSE(d->IsAcheved(K::GetFirstItem));
+        Leave();
+    }
+
+    // Back later: the guide is there again; the book opens from it, and a tap
+    // on the candy shows its name.
+    Script look;
+    look.Note("the lit book button")
+        .At(30, "tapo UI/L_bottom/b_item")
+        .Note("a tap on the candy")
+        .At(60, "tapo UI/item/contents/scroller/container_0/item_0");
+    nlohmann::json named = Play(look.text, 80);
+    EXPECT_EQ(named["ui"]["open"], nlohmann::json::array({"item"}));
+    EXPECT_EQ(named["ui"]["iris"], false);
+    ASSERT_TRUE(named["ui"]["list"].is_object()) << named["ui"];
+    EXPECT_EQ(named["ui"]["list"]["bubble"], "Candy_0");
+    EXPECT_EQ(named["ui"]["list"]["rows"].front(), 0);
+
+    // Opened again and dragged up, one drag after another, to the end.
+    Script read;
+    read.At(30, "tapo UI/L_bottom/b_item");
+    int f = 60;
+    for (int i = 0; i < 16; ++i) f = read.Drag(f + 8, 225, 700, 100);
+    nlohmann::json book = Play(read.text, f + 20);
+    EXPECT_EQ(book["ui"]["open"], nlohmann::json::array({"item"}));
+    const nlohmann::json& list = book["ui"]["list"];
+    ASSERT_TRUE(list.is_object()) << book["ui"];
+    EXPECT_EQ(list["screen"], "item");
+    EXPECT_EQ(list["progress"], 1.0);
+    ASSERT_FALSE(list["rows"].empty());
+    EXPECT_EQ(list["rows"].back(), 45);  // the last row: the two gold outfits
+    EXPECT_EQ(list["dragging"], false);
+
+    // Opened again and closed: the first closing explains the book (two pages).
+    Script close;
+    close.At(30, "tapo UI/L_bottom/b_item")
+        .At(90, "tapo UI/item/contents/b_close")
+        .Note("two pages of the message, a tap each")
+        .At(200, "tapo UI/Center/ui_message")
+        .At(300, "tapo UI/Center/ui_message");
+    nlohmann::json end = Play(close.text, 400);
+    EXPECT_TRUE(end["ui"]["open"].empty()) << end["ui"]["open"];
+    EXPECT_EQ(end["ui"]["message"], nullptr);
+    EXPECT_EQ(end["ui"]["list"], nullptr);
+    EXPECT_EQ(end["ui"]["iris"], false);
+    EXPECT_EQ(end["ui"]["buttons"]["b_item"], "shown");
+    ExpectKeptAfterRestart(end);
+    Data* d = Open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->HasItem(T::Candy_0));
+    EXPECT_TRUE(d->IsAcheved(K::GetFirstItem));
+    EXPECT_TRUE(d->IsAcheved(K::HelpItem));
+}
+}  // namespace
