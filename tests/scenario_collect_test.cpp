@@ -4,6 +4,7 @@
 #include "scenario_support.h"
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -11,6 +12,7 @@
 #include "core/Data.h"
 #include "core/Manager.h"
 #include "town/Item.h"
+#include "ui/SpriteAsset.h"
 #include "world/Mole.h"
 
 namespace {
@@ -157,5 +159,96 @@ TEST_F(CollectScenario, FirstItemFoundAndTheItemBookReadToItsLastRow) {
     EXPECT_TRUE(d->HasItem(T::Candy_0));
     EXPECT_TRUE(d->IsAcheved(K::GetFirstItem));
     EXPECT_TRUE(d->IsAcheved(K::HelpItem));
+}
+
+// The first clothes: the mole digs to the plaster, the player pays its price and
+// takes it; the first clothes are explained and the wardrobe's guide lights its
+// button; in the wardrobe the plaster is put on; the mole still wears it after a
+// restart.
+TEST_F(CollectScenario, FirstClothesWornFromTheWardrobeAndStillWornAfterARestart) {
+    // The first item was found and the book read (the scenario above): from the
+    // next start on, every item waiting for the first find lies in the soil.
+    Seed([](Data& d) {
+        PastFirstStatus(d, 50);
+        d.AddItem(T::Candy_0);
+        for (K k : {K::GetFirstItem, K::HelpItem}) d.SetAchieved(k);
+    });
+    nlohmann::json start = Play("", 3);
+    EXPECT_EQ(start["ui"]["buttons"]["b_clothes"], "dimmed");
+    const engine::Vec2 plaster = ItemSpot(T::Bandaid);  // the outfit nearest the mole
+
+    Script s;
+    s.Note("a tap on the capsule: the mole digs to it")
+        .At(10, World(plaster))
+        .Note("the capsule: a priced item shows its price")
+        .At(1500, "tapo UI/Center/item_get/capsule")
+        .Note("take it: it costs 10 acorns; the capsule breaks")
+        .At(1600, "tapo UI/Center/item_get/acorn_info/b_get")
+        .At(1900, "tapo UI/Center/item_get/item")
+        .Note("the first clothes message, one page; its close starts the wardrobe guide")
+        .At(2100, "tapo UI/Center/ui_message")
+        .At(2300, "tapo UI/L_bottom/b_clothes")
+        .Note("the plaster, first in the wardrobe: its bubble, then put it on")
+        .At(2400, "tapo UI/clothes/contents/scroller/container_0/item_0")
+        .At(2500, "tapo UI/clothes/desc/b_wear");
+    nlohmann::json worn = Play(s.text, 2600);
+    EXPECT_EQ(worn["acorns"], 40);
+    EXPECT_EQ(worn["ui"]["open"], nlohmann::json::array({"clothes"}));
+    EXPECT_EQ(worn["ui"]["iris"], false);
+    const nlohmann::json& list = worn["ui"]["list"];
+    ASSERT_TRUE(list.is_object()) << worn["ui"];
+    EXPECT_EQ(list["screen"], "clothes");
+    EXPECT_EQ(list["bubble"], "Bandaid");
+    EXPECT_EQ(list["worn"]["arm"], "Bandaid");
+    EXPECT_EQ(list["worn"]["head"], nullptr);
+    {
+        // Written at once, while the wardrobe is still open.
+        Data* d = Open();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->clothes.arm, static_cast<int>(T::Bandaid));
+        Leave();
+    }
+
+    // Next time: the wardrobe opened and closed again, the plaster still on.
+    Script again;
+    again.At(30, "tapo UI/L_bottom/b_clothes").At(100, "tapo UI/clothes/contents/b_close");
+    nlohmann::json end = Play(again.text, 200);
+    EXPECT_TRUE(end["ui"]["open"].empty()) << end["ui"]["open"];
+    EXPECT_EQ(end["ui"]["list"], nullptr);
+    EXPECT_EQ(end["ui"]["buttons"]["b_clothes"], "shown");
+    EXPECT_EQ(end["acorns"], 40);
+    ExpectKeptAfterRestart(end);
+    Data* d = Open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->HasItem(T::Bandaid));
+    EXPECT_TRUE(d->IsAcheved(K::GetClothes));
+    EXPECT_EQ(d->clothes.arm, static_cast<int>(T::Bandaid));
+    EXPECT_EQ(d->clothes.head, -1);
+    EXPECT_EQ(d->clothes.body, -1);
+    Mole* mole = Manager::instance ? Manager::instance->mole.get() : nullptr;
+    ASSERT_NE(mole, nullptr);
+    ASSERT_TRUE(mole->arm_clothes_L);
+    EXPECT_TRUE(mole->arm_clothes_L->gameObject()->activeInHierarchy());
+    EXPECT_EQ(mole->arm_clothes_L->sprite, SpriteAsset::GetArm(T::Bandaid, -1));
+}
+}  // namespace
+namespace {
+TEST_F(CollectScenario, DISABLED_Dump) {
+    Seed([](Data& d) {
+        PastFirstStatus(d, 50);
+        d.AddItem(T::Candy_0);
+        for (K k : {K::GetFirstItem, K::HelpItem}) d.SetAchieved(k);
+    });
+    nlohmann::json s = Play("", 3);
+    std::printf("mole %s\n", s["mole"].dump().c_str());
+    std::filesystem::remove_all("/tmp/cx/seed2");
+    std::filesystem::copy(data, "/tmp/cx/seed2");
+    Data* d = Open();
+    for (int t = 0; t < Item::Count; ++t) {
+        const auto& it = d->items[static_cast<size_t>(t)];
+        if (it.exist || it.achieved)
+            std::printf("item %d %s exist %d achieved %d pos %g %g clothes %d\n", t, Item::TypeName(static_cast<T>(t)), it.exist,
+                        it.achieved, it.pos.x, it.pos.y, Item::IsClothes(static_cast<T>(t)));
+    }
 }
 }  // namespace

@@ -65,6 +65,11 @@ nlohmann::json ListSummary() {
     j["rows"] = rows;
     j["bubble"] = bubble == ::Item::Type::None ? nlohmann::json() : nlohmann::json(::Item::TypeName(bubble));
     j["dragging"] = list->on_drag;
+    if (list == UIClothes::instance && UIClothes::instance->data) {
+        const Data::Clothes& c = UIClothes::instance->data->clothes;
+        auto name = [](int t) { return t < 0 ? nlohmann::json() : nlohmann::json(::Item::TypeName(static_cast<::Item::Type>(t))); };
+        j["worn"] = {{"head", name(c.head)}, {"body", name(c.body)}, {"arm", name(c.arm)}};
+    }
     return j;
 }
 }  // namespace
