@@ -3,11 +3,14 @@
 // warp, and an indoor area; each run after run on one data folder.
 #include "scenario_support.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/Data.h"
 #include "core/Manager.h"
@@ -64,6 +67,35 @@ protected:
     static void PastFirstStatus(Data& d, int acorns) {
         for (K k : {K::Opening, K::HelpOper, K::HelpAcorn, K::GetOpeningAcorn}) d.SetAchieved(k);
         d.AddAcorn(acorns);
+    }
+    // The arrows the radar should draw for a mole at `at` with reach `range`:
+    // the nearest items first, one per direction (40 degrees apart), each with
+    // 3 bars below 30 units; from the items lying in the soil in the store.
+    nlohmann::json ExpectedArrows(engine::Vec2 at, float range) {
+        Data* d = Open();
+        if (!d) return nullptr;
+        std::vector<std::pair<float, float>> near;  // distance, direction
+        for (const Data::ItemData& it : d->items) {
+            if (it.exist != 1) continue;
+            const engine::Vec2 v{it.pos.x - at.x, it.pos.y - at.y};
+            float a = std::atan2(v.y, v.x) * 180.0f / 3.14159265f;
+            if (a < 0) a += 360.0f;
+            near.emplace_back(std::hypot(v.x, v.y), a);
+        }
+        Leave();
+        std::sort(near.begin(), near.end());
+        nlohmann::json out = nlohmann::json::array();
+        std::vector<float> taken;
+        for (auto [dist, a] : near) {
+            if (taken.size() == 4) break;
+            bool close = false;
+            for (float t : taken) close = close || std::fabs(std::remainder(a - t, 360.0f)) < 40.0f;
+            if (close) continue;
+            if (dist > range) break;
+            taken.push_back(a);
+            out.push_back({{"angle", a}, {"bars", dist < 30 ? 3 : dist < 60 ? 2 : dist < 90 ? 1 : 0}});
+        }
+        return out;
     }
     // Where an item lies in the soil, as the store has it.
     engine::Vec2 ItemSpot(T type) {
@@ -230,6 +262,79 @@ TEST_F(CollectScenario, FirstClothesWornFromTheWardrobeAndStillWornAfterARestart
     ASSERT_TRUE(mole->arm_clothes_L);
     EXPECT_TRUE(mole->arm_clothes_L->gameObject()->activeInHierarchy());
     EXPECT_EQ(mole->arm_clothes_L->sprite, SpriteAsset::GetArm(T::Bandaid, -1));
+}
+
+// The smell radar: a finger held still on the field does nothing without the
+// nose for it; a level of smell bought on the status screen opens it, first with
+// nothing in reach, then, nearer the items, with an arrow toward the nearest;
+// held long it costs stomach points and, lifted, explains itself once.
+TEST_F(CollectScenario, SmellRadarBoughtAndHeldPointsToTheNearestItem) {
+    // Past the first item: the items lie in the soil (see above).
+    Seed([](Data& d) {
+        PastFirstStatus(d, 50);
+        d.AddItem(T::Candy_0);
+        for (K k : {K::GetFirstItem, K::HelpItem}) d.SetAchieved(k);
+    });
+    const std::string hold = "30 press 225 500\n";  // a finger on the field, kept down
+    nlohmann::json none = Play(hold, 100);
+    ASSERT_TRUE(none["town"]["radar"].is_object()) << none["town"];
+    EXPECT_EQ(none["town"]["radar"]["open"], false);
+    EXPECT_EQ(none["town"]["radar"]["range"], 0.0);
+
+    Script buy;
+    buy.Note("the status screen: the smell ability, one level up for 5 acorns")
+        .At(30, "tapo UI/L_bottom/b_status")
+        .At(100, "tapo UI/status/smell/b_tips")
+        .At(200, "tapo UI/status/info/b_levelup")
+        .At(300, "tapo UI/status/b_close");
+    nlohmann::json bought = Play(buy.text, 400);
+    EXPECT_EQ(bought["acorns"], 45);
+    EXPECT_EQ(bought["town"]["radar"]["range"], 16.0);  // 4 x level + 12
+    EXPECT_TRUE(bought["ui"]["open"].empty()) << bought["ui"]["open"];
+
+    // Held at the surface: the radar opens, with no item within 16 units.
+    nlohmann::json empty = Play(hold, 90);
+    EXPECT_EQ(empty["town"]["radar"]["open"], true);
+    EXPECT_TRUE(empty["town"]["radar"]["arrows"].empty()) << empty["town"]["radar"];
+    EXPECT_EQ(empty["town"]["radar"]["no_items"], true);
+    EXPECT_EQ(empty["stomach"], 100);  // under a second held: nothing charged
+
+    // Dug down toward the plaster, and held again: one arrow, toward it.
+    Play(Script().At(10, World({0.0f, -6.0f})).text, 1500);
+    nlohmann::json sniff = Play(hold, 90);
+    const nlohmann::json& radar = sniff["town"]["radar"];
+    EXPECT_EQ(radar["open"], true);
+    EXPECT_EQ(radar["no_items"], false);
+    const nlohmann::json want =
+        ExpectedArrows({sniff["mole"]["x"].get<float>(), sniff["mole"]["y"].get<float>()}, 16.0f);
+    ASSERT_EQ(radar["arrows"].size(), want.size()) << radar << " want " << want;
+    ASSERT_FALSE(want.empty());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_NEAR(radar["arrows"][i]["angle"].get<float>(), want[i]["angle"].get<float>(), 1.5f) << radar;
+        EXPECT_EQ(radar["arrows"][i]["bars"], want[i]["bars"]);
+    }
+
+    // Held for two and a half seconds and lifted: two stomach points, then the
+    // hint of two pages; its close stores that it was read.
+    Script longer;
+    longer.At(30, "press 225 500")
+        .At(205, "release 225 500")
+        .At(300, "tapo UI/Center/ui_message")
+        .At(400, "tapo UI/Center/ui_message");
+    nlohmann::json charged = Play(longer.text, 500);
+    EXPECT_EQ(charged["stomach"], 98);
+    EXPECT_EQ(charged["town"]["radar"]["open"], false);
+    EXPECT_EQ(charged["ui"]["message"], nullptr);
+    // Once read, it is not told again.
+    nlohmann::json quiet = Play(Script().At(30, "press 225 500").At(205, "release 225 500").text, 300);
+    EXPECT_EQ(quiet["ui"]["message"], nullptr);
+    EXPECT_EQ(quiet["stomach"], 96);
+    ExpectKeptAfterRestart(quiet);
+    Data* d = Open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->IsAcheved(K::HelpSmell));
+    EXPECT_EQ(d->ability.smell, 1);
+    EXPECT_EQ(d->GetAcorn(), 45);
 }
 }  // namespace
 namespace {
