@@ -17,6 +17,7 @@
 #include "town/Item.h"
 #include "ui/SpriteAsset.h"
 #include "world/Mole.h"
+#include "world/Node.h"
 
 namespace {
 using T = Item::Type;
@@ -336,18 +337,120 @@ TEST_F(CollectScenario, SmellRadarBoughtAndHeldPointsToTheNearestItem) {
     EXPECT_EQ(d->ability.smell, 1);
     EXPECT_EQ(d->GetAcorn(), 45);
 }
+
+// The map and a warp: digging west explores enough of the town for the mole to
+// offer the map; its guide lights the map button, the map opens and its first
+// closing explains it. A warp point found on the way is then shown on the map;
+// back home, a tap on it sends the mole there for a few acorns, and the mole
+// starts there after a restart.
+TEST_F(CollectScenario, MapOfferedByExploringAndAWarpTakenFromIt) {
+    // Past the first item (above). The abilities help, which the mole shows once
+    // the map is known, is the first hour's: read already.
+    Seed([](Data& d) {
+        PastFirstStatus(d, 50);
+        d.AddItem(T::Candy_0);
+        for (K k : {K::GetFirstItem, K::HelpItem, K::HelpParameter}) d.SetAchieved(k);
+    });
+    nlohmann::json start = Play("", 3);
+    EXPECT_EQ(start["ui"]["buttons"]["b_map"], "dimmed");
+
+    Script explore;
+    explore.Note("a long dig west from the surface, under the neighbour's house")
+        .At(10, World({-87.0f, -8.0f}))
+        .Note("half a percent of the town seen: the map is offered (two pages), then its guide")
+        .At(4500, "tapo UI/Center/ui_message")
+        .At(4600, "tapo UI/Center/ui_message")
+        .At(4700, "tapo UI/L_bottom/b_map")
+        .Note("the map, closed again; its first closing explains it (two pages)")
+        .At(4800, "tapo UI/map/contents/b_close")
+        .At(4900, "tapo UI/Center/ui_message")
+        .At(5000, "tapo UI/Center/ui_message");
+    nlohmann::json known = Play(explore.text, 5200);
+    EXPECT_TRUE(known["ui"]["open"].empty()) << known["ui"]["open"];
+    EXPECT_EQ(known["ui"]["message"], nullptr);
+    EXPECT_EQ(known["ui"]["iris"], false);
+    EXPECT_EQ(known["ui"]["buttons"]["b_map"], "shown");
+    {
+        Data* d = Open();
+        ASSERT_NE(d, nullptr);
+        EXPECT_TRUE(d->IsAcheved(K::GetMap));
+        EXPECT_FALSE(d->HasWarp(Data::Area::Type::SeasideTown));
+        // The dig stopped at the closed basement's wall: no tunnel leads into it.
+        for (const auto& [id, n] : d->areas[0].nodes) {
+            if (n.type != static_cast<int>(Node::Type::Passage)) continue;
+            for (int e : n.edges) EXPECT_LT(e, Data::NodeData::InnerBaseId) << "tunnel " << id << " joined to " << e;
+        }
+        Leave();
+    }
+
+    Script warp_point;
+    warp_point.Note("a little deeper: the mole walks over the neighbour's warp point (two pages)")
+        .At(30, World({-87.0f, -13.0f}))
+        .At(1200, "tapo UI/Center/ui_message")
+        .At(1300, "tapo UI/Center/ui_message");
+    nlohmann::json found = Play(warp_point.text, 1400);
+    EXPECT_EQ(found["ui"]["message"], nullptr);
+    {
+        Data* d = Open();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->areas[0].warp.achieved[static_cast<size_t>(Data::WarpData::Type::Neighbor)], 1);
+        Leave();
+    }
+
+    Script home;
+    home.Note("back east under the house; the help on walking to a tunnel on the way (three pages)")
+        .At(30, World({12.0f, -8.0f}))
+        .At(200, "tapo UI/Center/ui_message")
+        .At(300, "tapo UI/Center/ui_message")
+        .At(400, "tapo UI/Center/ui_message");
+    nlohmann::json back = Play(home.text, 5000);
+    EXPECT_GT(back["mole"]["x"].get<float>(), -20.0f);
+    EXPECT_GT(back["dug_nodes"].get<int>(), 1);
+
+    Script pick;
+    pick.Note("the map in warp mode, the neighbour's point tapped: its dialog")
+        .At(30, "tapo UI/L_bottom/b_map")
+        .At(100, "tapo UI/map/contents/b_warp")
+        .At(200, "tapo UI/map/contents/scroller/b_warp_1");
+    nlohmann::json asked = Play(pick.text, 300);
+    ASSERT_TRUE(asked["ui"]["map"].is_object()) << asked["ui"];
+    const nlohmann::json& map = asked["ui"]["map"];
+    EXPECT_GE(map["completed"].get<int>(), 26);  // at least half a percent of 5075 cells
+    EXPECT_EQ(map["warp_mode"], true);
+    ASSERT_TRUE(map["warp_dialog"].is_object()) << map;
+    EXPECT_EQ(map["warp_dialog"]["type"], 1);
+    EXPECT_EQ(map["warp_dialog"]["cost"], 2);  // few acorns earned so far
+    EXPECT_EQ(map["warp_dialog"]["ok"], true);
+
+    // Next time: the same taps and OK; the map closes and the mole is there.
+    Script go = pick;
+    go.At(300, "tapo UI/map/contents/warp_info/b_ok");
+    nlohmann::json end = Play(go.text, 600);
+    EXPECT_TRUE(end["ui"]["open"].empty()) << end["ui"]["open"];
+    EXPECT_EQ(end["acorns"].get<int>(), asked["acorns"].get<int>() - 2);
+    EXPECT_EQ(end["dug_nodes"], 1);  // the tunnels are gone; one hole under the mole
+    EXPECT_NEAR(end["mole"]["x"].get<float>(), -87.0f, 0.01f);
+    EXPECT_NEAR(end["mole"]["y"].get<float>(), -13.0f, 0.01f);
+    nlohmann::json again = ExpectKeptAfterRestart(end);
+    EXPECT_NEAR(again["mole"]["x"].get<float>(), -87.0f, 0.01f);
+    EXPECT_NEAR(again["mole"]["y"].get<float>(), -13.0f, 0.01f);
+    Data* d = Open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->current_id, end["mole"]["node"].get<int>());
+    EXPECT_EQ(d->GetAcorn(), end["acorns"].get<int>());
+}
 }  // namespace
 namespace {
 TEST_F(CollectScenario, DISABLED_Dump) {
     Seed([](Data& d) {
         PastFirstStatus(d, 50);
         d.AddItem(T::Candy_0);
-        for (K k : {K::GetFirstItem, K::HelpItem}) d.SetAchieved(k);
+        for (K k : {K::GetFirstItem, K::HelpItem, K::HelpParameter}) d.SetAchieved(k);
     });
     nlohmann::json s = Play("", 3);
     std::printf("mole %s\n", s["mole"].dump().c_str());
-    std::filesystem::remove_all("/tmp/cx/seed2");
-    std::filesystem::copy(data, "/tmp/cx/seed2");
+    std::filesystem::remove_all("/tmp/cx/seed3");
+    std::filesystem::copy(data, "/tmp/cx/seed3");
     Data* d = Open();
     for (int t = 0; t < Item::Count; ++t) {
         const auto& it = d->items[static_cast<size_t>(t)];
