@@ -18,6 +18,7 @@
 #include "ui/SpriteAsset.h"
 #include "world/Mole.h"
 #include "world/Node.h"
+#include "world/Territory.h"
 
 namespace {
 using T = Item::Type;
@@ -439,18 +440,81 @@ TEST_F(CollectScenario, MapOfferedByExploringAndAWarpTakenFromIt) {
     EXPECT_EQ(d->current_id, end["mole"]["node"].get<int>());
     EXPECT_EQ(d->GetAcorn(), end["acorns"].get<int>());
 }
+
+// An indoor area: with enough items found the neighbour's basement is open; the
+// mole digs up to its wall, the entrance icon shows and a tap on it takes the
+// mole in (an exit opens at the far end). Inside, a pair of wings is found but
+// left (too dear). The mole is still inside after a restart.
+TEST_F(CollectScenario, BasementEnteredByItsEntranceAndStillInsideAfterARestart) {
+    // A player some way in: 37 different items found (what opens the basement),
+    // and the first hour's helps read (map, abilities, walking to a tunnel), so
+    // that no tutorial message stands in the way of this one.
+    Seed([](Data& d) {
+        PastFirstStatus(d, 50);
+        for (K k : {K::GetFirstItem, K::HelpItem, K::GetMap, K::HelpParameter, K::NearestNode}) d.SetAchieved(k);
+        int n = 0;
+        for (int t = 0; t < Item::Count && n < 37; ++t)
+            if (!Item::IsClothes(static_cast<T>(t))) {
+                d.AddItem(t);
+                ++n;
+            }
+    });
+    Script in;
+    in.Note("a dig west, to just short of the basement's right wall")
+        .At(10, World({-72.0f, -8.0f}))
+        .Note("the mole stands by the wall: the entrance icon bobs; a tap on it")
+        .At(3550, "tapo Manager/Popup/popup_basement_1")
+        .Note("inside, the mole touches a capsule: wings, 100 acorns; left for now")
+        .At(5000, "tapo UI/Center/item_get/capsule")
+        .At(5100, "tapo UI/Center/item_get/acorn_info/b_cancel");
+    nlohmann::json end = Play(in.text, 5600);
+    EXPECT_EQ(end["ui"]["item"], nullptr);
+    EXPECT_TRUE(end["ui"]["open"].empty()) << end["ui"]["open"];
+    EXPECT_EQ(end["acorns"], 50);
+    ASSERT_TRUE(end["mole"]["node"].is_number()) << end["mole"];
+    const int inside = end["mole"]["node"].get<int>();
+    EXPECT_GE(inside, Data::NodeData::InnerBaseId);
+    EXPECT_NEAR(end["mole"]["y"].get<float>(), -8.0f, 0.01f);  // the basement's floor
+    ExpectKeptAfterRestart(end);
+    Data* d = Open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->current_id, inside);
+    const Data::Area& town = d->areas[0];
+    auto node = [&](int id) { return town.nodes.count(id) ? &town.nodes.at(id) : nullptr; };
+    ASSERT_NE(node(inside), nullptr);
+    EXPECT_EQ(node(inside)->type, static_cast<int>(Node::Type::Indoor));
+    // The entrance the mole came through and the exit opened at the other end
+    // (the left wall, indoor_20000) are tunnels joined to the basement.
+    int joined_right = 0, joined_left = 0;
+    for (const auto& [id, n] : town.nodes) {
+        if (n.type != static_cast<int>(Node::Type::Passage)) continue;
+        for (int e : n.edges) {
+            if (e == 20016) ++joined_right;
+            if (e == 20000) ++joined_left;
+        }
+    }
+    EXPECT_EQ(joined_right, 1);
+    EXPECT_EQ(joined_left, 1);
+    EXPECT_EQ(town.invasion[static_cast<size_t>(Territory::Group::Neighbor)], 1);
+    // The wings stay in the soil for later, not found.
+    EXPECT_FALSE(d->HasItem(T::Wings));
+    EXPECT_EQ(d->items[static_cast<size_t>(T::Wings)].exist, 1);
+}
 }  // namespace
 namespace {
 TEST_F(CollectScenario, DISABLED_Dump) {
     Seed([](Data& d) {
         PastFirstStatus(d, 50);
         d.AddItem(T::Candy_0);
-        for (K k : {K::GetFirstItem, K::HelpItem, K::HelpParameter}) d.SetAchieved(k);
+        for (K k : {K::GetFirstItem, K::HelpItem, K::HelpParameter, K::GetMap, K::NearestNode}) d.SetAchieved(k);
+        int n = 0;
+        for (int t = 0; t < 80 && n < 37; ++t)
+            if (!Item::IsClothes(static_cast<T>(t))) { d.AddItem(t); ++n; }
     });
     nlohmann::json s = Play("", 3);
     std::printf("mole %s\n", s["mole"].dump().c_str());
-    std::filesystem::remove_all("/tmp/cx/seed3");
-    std::filesystem::copy(data, "/tmp/cx/seed3");
+    std::filesystem::remove_all("/tmp/cx/seed4");
+    std::filesystem::copy(data, "/tmp/cx/seed4");
     Data* d = Open();
     for (int t = 0; t < Item::Count; ++t) {
         const auto& it = d->items[static_cast<size_t>(t)];
