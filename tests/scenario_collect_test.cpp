@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -500,27 +502,60 @@ TEST_F(CollectScenario, BasementEnteredByItsEntranceAndStillInsideAfterARestart)
     EXPECT_FALSE(d->HasItem(T::Wings));
     EXPECT_EQ(d->items[static_cast<size_t>(T::Wings)].exist, 1);
 }
-}  // namespace
-namespace {
-TEST_F(CollectScenario, DISABLED_Dump) {
-    Seed([](Data& d) {
-        PastFirstStatus(d, 50);
-        d.AddItem(T::Candy_0);
-        for (K k : {K::GetFirstItem, K::HelpItem, K::HelpParameter, K::GetMap, K::NearestNode}) d.SetAchieved(k);
-        int n = 0;
-        for (int t = 0; t < 80 && n < 37; ++t)
-            if (!Item::IsClothes(static_cast<T>(t))) { d.AddItem(t); ++n; }
-    });
-    nlohmann::json s = Play("", 3);
-    std::printf("mole %s\n", s["mole"].dump().c_str());
-    std::filesystem::remove_all("/tmp/cx/seed4");
-    std::filesystem::copy(data, "/tmp/cx/seed4");
-    Data* d = Open();
-    for (int t = 0; t < Item::Count; ++t) {
-        const auto& it = d->items[static_cast<size_t>(t)];
-        if (it.exist || it.achieved)
-            std::printf("item %d %s exist %d achieved %d pos %g %g clothes %d\n", t, Item::TypeName(static_cast<T>(t)), it.exist,
-                        it.achieved, it.pos.x, it.pos.y, Item::IsClothes(static_cast<T>(t)));
+
+// In the window: the item book caught in the middle of a drag, and the
+// wardrobe with outfits worn, as pictures (in MOLE_PICTURES when it is set).
+class ScenarioWindowCollect : public CollectScenario {
+protected:
+    std::string Picture(const std::string& name) const {
+        const char* env = std::getenv("MOLE_PICTURES");
+        const std::string folder = env && *env ? env : dir;
+        std::filesystem::create_directories(folder);
+        return folder + "/" + name;
     }
+};
+
+TEST_F(ScenarioWindowCollect, BookMidScrollAndWardrobeWithOutfitsWorn) {
+    NEED_WINDOW();
+    // A collection some way in: a dozen items and three outfits found, the
+    // book's and the wardrobe's first visits behind, a cap already on.
+    Seed([](Data& d) {
+        PastFirstStatus(d, 120);
+        for (K k : {K::GetFirstItem, K::HelpItem, K::GetClothes, K::GetMap, K::HelpParameter}) d.SetAchieved(k);
+        for (T t : {T::Candy_0, T::BottleLid_0, T::Marble_0, T::Pencil_0, T::Eraser_0, T::Screw_0, T::Bolt_0,
+                    T::Stone_0, T::Key_0, T::Bandaid, T::Cap_0, T::ChefsHat, T::SuitBlue})
+            d.AddItem(t);
+        d.SetHead(T::Cap_0);
+    });
+    const std::string book = Picture("collect_book_mid_scroll.png");
+    const std::string wardrobe = Picture("collect_wardrobe_worn.png");
+    std::filesystem::remove(book);
+    std::filesystem::remove(wardrobe);
+    Script s;
+    s.Note("the book, dragged up and held half way: a picture while the finger is down")
+        .At(30, "tapo UI/L_bottom/b_item")
+        .At(70, "press 225 650");
+    for (int i = 1; i <= 6; ++i) s.At(70 + i, "move 225 " + std::to_string(650 - 40 * i));
+    s.At(80, "shot " + book)
+        .At(82, "release 225 410")
+        .At(100, "tapo UI/item/contents/b_close")
+        .Note("the wardrobe: the plaster put on beside the cap")
+        .At(140, "tapo UI/L_bottom/b_clothes")
+        .At(180, "tapo UI/clothes/contents/scroller/container_0/item_0")
+        .At(210, "tapo UI/clothes/desc/b_wear")
+        .At(240, "shot " + wardrobe);
+    nlohmann::json end = Play(s.text, 260, true);
+    EXPECT_EQ(end["ui"]["open"], nlohmann::json::array({"clothes"}));
+    ASSERT_TRUE(end["ui"]["list"].is_object()) << end["ui"];
+    EXPECT_EQ(end["ui"]["list"]["worn"]["head"], "Cap_0");
+    EXPECT_EQ(end["ui"]["list"]["worn"]["arm"], "Bandaid");
+    for (const std::string& png : {book, wardrobe}) {
+        ASSERT_TRUE(std::filesystem::exists(png)) << png;
+        EXPECT_GT(std::filesystem::file_size(png), 1000u) << png;
+    }
+    Data* d = Open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->clothes.head, static_cast<int>(T::Cap_0));
+    EXPECT_EQ(d->clothes.arm, static_cast<int>(T::Bandaid));
 }
 }  // namespace
