@@ -238,7 +238,7 @@ TEST_F(CollectScenario, FirstClothesWornFromTheWardrobeAndStillWornAfterARestart
     EXPECT_EQ(list["worn"]["arm"], "Bandaid");
     EXPECT_EQ(list["worn"]["head"], nullptr);
     {
-        // Written at once, while the wardrobe is still open.
+        // In the store, though the run ended with the wardrobe still open.
         Data* d = Open();
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->clothes.arm, static_cast<int>(T::Bandaid));
