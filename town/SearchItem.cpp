@@ -131,6 +131,24 @@ bool SearchItem::Monitor() {
     return IsOpen();
 }
 
+nlohmann::json SearchItem::Summary() {
+    nlohmann::json j;
+    const SearchItem* r = instance;
+    if (!r) return nullptr;
+    j["open"] = r->IsOpen();
+    j["range"] = r->data ? r->data->ability.GetSmell() : 0.0f;
+    j["arrows"] = nlohmann::json::array();
+    for (const Effect& e : r->effects) {
+        if (!e.Shown() || !r->IsOpen()) continue;
+        int bars = 0;
+        for (auto& b : e.renderers)
+            if (b && b->gameObject()->activeSelf()) ++bars;
+        j["arrows"].push_back({{"angle", std::round(e.anim->localEulerZ())}, {"bars", bars}});
+    }
+    j["no_items"] = r->info && r->info->activeInHierarchy();
+    return j;
+}
+
 void SearchItem::ForceHide() {
     if (!instance) return;
     instance->elapse_time = 0.0f;

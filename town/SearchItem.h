@@ -5,6 +5,8 @@
 #include <array>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "core/Updater.h"
 #include "engine/Components.h"
 #include "engine/Handle.h"
@@ -66,4 +68,7 @@ public:
     // Strength of an item at `distance`: 3 below 30 units, 2 below 60, 1 below 90, else 0.
     static int Strength(float distance);
     void OnDestroy() override;
+    // For the runner's summary: open or not, the arrows shown (direction and
+    // bars) and whether the no-items panel shows.
+    static nlohmann::json Summary();
 };

@@ -4,6 +4,7 @@
 
 #include "town/Car.h"
 #include "town/Human.h"
+#include "town/SearchItem.h"
 #include "town/Train.h"
 #include "world/Topology.h"
 
@@ -11,6 +12,7 @@ engine::Json TownLife::Summary() {
     engine::Json j;
     j["cars"] = engine::Json::array();
     j["train"] = nullptr;
+    j["radar"] = SearchItem::Summary();
     engine::Json people = {{"count", 0}, {"shown", 0}, {"riding", 0}, {"boarding", 0}, {"shown_names", engine::Json::array()}};
     const Topology* t = Topology::Instance();
     if (t) {

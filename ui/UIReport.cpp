@@ -1,6 +1,8 @@
 #include "ui/UIReport.h"
 #include "ui/UISleeping.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -8,6 +10,8 @@
 #include "engine/Components.h"
 #include "engine/World.h"
 #include "ui/UI.h"
+#include "ui/UIClothes.h"
+#include "ui/UIItem.h"
 #include "ui/UIItemGet.h"
 #include "ui/UIMap.h"
 #include "ui/UIScreen.h"
@@ -31,6 +35,43 @@ std::string ButtonState(engine::Object* b) {
     if ((touch && !touch->GetEnabled()) || (sr && sr->color.a < 1.0f)) return "dimmed";
     return "shown";
 }
+// The open list screen (the item book or the wardrobe): how far it is
+// scrolled, the rows inside its touch window, the bubble and what is worn.
+nlohmann::json ListSummary() {
+    UIScrollController* list = nullptr;
+    std::string name;
+    ::Item::Type bubble = ::Item::Type::None;
+    if (UIItem::instance && UIItem::instance->IsOpen()) {
+        list = UIItem::instance;
+        if (UIItem::instance->current) bubble = UIItem::instance->current->type;
+        if (!UIItem::instance->desc.IsShown()) bubble = ::Item::Type::None;
+    } else if (UIClothes::instance && UIClothes::instance->IsOpen()) {
+        list = UIClothes::instance;
+        if (UIClothes::instance->desc.IsShown()) bubble = UIClothes::instance->desc.type;
+    }
+    if (!list || !list->scroller) return nullptr;
+    name = list->gameObject()->name;
+    nlohmann::json rows = nlohmann::json::array();
+    const UIScroller::Limit lim = UIScroller::Item::TouchLimit;
+    for (auto& cell : list->scroller->items) {
+        auto* row = static_cast<UIItem::Container*>(cell.get());
+        const float w = row->GetWolrdAxis();
+        if (row->root && row->items[0].type != ::Item::Type::None && w > lim.min && w < lim.max) rows.push_back(row->id);
+    }
+    std::sort(rows.begin(), rows.end());
+    nlohmann::json j;
+    j["screen"] = name;
+    j["progress"] = std::round(list->scroller->GetProgress() * 1000.0f) / 1000.0f;
+    j["rows"] = rows;
+    j["bubble"] = bubble == ::Item::Type::None ? nlohmann::json() : nlohmann::json(::Item::TypeName(bubble));
+    j["dragging"] = list->on_drag;
+    if (list == UIClothes::instance && UIClothes::instance->data) {
+        const Data::Clothes& c = UIClothes::instance->data->clothes;
+        auto name = [](int t) { return t < 0 ? nlohmann::json() : nlohmann::json(::Item::TypeName(static_cast<::Item::Type>(t))); };
+        j["worn"] = {{"head", name(c.head)}, {"body", name(c.body)}, {"arm", name(c.arm)}};
+    }
+    return j;
+}
 }  // namespace
 
 nlohmann::json UIReport::Summary() {
@@ -39,6 +80,7 @@ nlohmann::json UIReport::Summary() {
     j["buttons"] = nlohmann::json::object();
     j["badges"] = nlohmann::json::object();
     j["caption"] = UISituation::instance ? UISituation::text_shown : std::string();
+    j["list"] = ListSummary();
     j["item"] = UIItemGet::Exist() ? nlohmann::json(Item::TypeName(UIItemGet::ShownItem())) : nlohmann::json();
     engine::Object* root = UI::instance ? UI::instance->gameObject() : engine::World::FindRoot("UI");
     if (!root) return j;

@@ -447,6 +447,10 @@ void Mole::ConnectDig() {
     float best_dis = 0.0f;
     for (auto& [id, unit] : t->nodes) {
         if (id == x->id || x->ExistEdge(id)) continue;
+        // An indoor area is joined through its entrances only (Popup), never by
+        // a dig that ends next to its nodes: that would walk the mole past the
+        // hindrance that keeps the area closed.
+        if (unit->type() == Node::Type::Indoor) continue;
         const float d = engine::Vec2::Distance(unit->pos(), xp);
         if (d >= 1.5f) continue;
         if (!best || d < best_dis) {
