@@ -56,15 +56,6 @@ std::string World(engine::Vec2 p) {
 
 class CollectScenario : public ScenarioTest {
 protected:
-    // Writes a state into the folder in-process, as an earlier session would
-    // have left it, and tears the game down again.
-    void Seed(const std::function<void(Data&)>& set) {
-        Data* d = Open();
-        ASSERT_NE(d, nullptr);
-        set(*d);
-        Data::Flush();
-        Leave();
-    }
     // The state right after the first status screen (the first-hour scenarios
     // play the opening, the first acorns and that screen): from the next start
     // on, the first item lies in the soil.

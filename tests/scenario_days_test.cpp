@@ -37,14 +37,12 @@ protected:
         json j = Play(s, 700);
         ASSERT_TRUE(j.is_object());
         ASSERT_TRUE(j["ui"]["open"].empty()) << j["ui"]["open"];
-        Data* d = Open();
-        ASSERT_NE(d, nullptr);
-        ASSERT_TRUE(d->IsAcheved(K::Opening));
-        for (K k : flags) d->SetAchieved(k);
-        if (more) more(d);
-        seeded_play_time = d->settings.play_time;
-        ASSERT_TRUE(Data::Flush());
-        Leave();
+        Seed([&](Data& d) {
+            ASSERT_TRUE(d.IsAcheved(K::Opening));
+            for (K k : flags) d.SetAchieved(k);
+            if (more) more(&d);
+            seeded_play_time = d.settings.play_time;
+        });
     }
     // Keeps a summary beside the case's runs, for reading when a case fails.
     void Keep(const json& j, const std::string& name) const { std::ofstream(dir + "/" + name + ".json") << j.dump(1); }

@@ -27,16 +27,14 @@ protected:
         std::filesystem::create_directories(out);
     }
     // A store past the opening and its first lessons, with `acorns` to spend.
-    void Seed(int acorns, std::initializer_list<Data::Key> more = {}) {
-        Data* d = Open();
-        ASSERT_NE(d, nullptr);
-        for (Data::Key k : {Data::Key::Opening, Data::Key::HelpOper, Data::Key::HelpObstacles, Data::Key::HelpAcorn,
-                            Data::Key::GetOpeningAcorn, Data::Key::NearestNode})
-            d->SetAchieved(k);
-        for (Data::Key k : more) d->SetAchieved(k);
-        d->AddAcorn(acorns);
-        Data::Flush();
-        Leave();
+    void SeedPastLessons(int acorns, std::initializer_list<Data::Key> more = {}) {
+        Seed([&](Data& d) {
+            for (Data::Key k : {Data::Key::Opening, Data::Key::HelpOper, Data::Key::HelpObstacles,
+                                Data::Key::HelpAcorn, Data::Key::GetOpeningAcorn, Data::Key::NearestNode})
+                d.SetAchieved(k);
+            for (Data::Key k : more) d.SetAchieved(k);
+            d.AddAcorn(acorns);
+        });
     }
     // Runs the window over `script` and takes the picture `name` at its last frame.
     nlohmann::json Shot(const std::string& name, std::string script, int frames) {
@@ -69,7 +67,7 @@ TEST_F(ScenarioWindowPictures, EachMainScreen) {
 
     // The town with the mole at its first spot, the opening read.
     std::filesystem::remove_all(data);
-    Seed(0);
+    SeedPastLessons(0);
     j = Shot("town.png", "", 40);
     EXPECT_TRUE(j["ui"]["open"].empty()) << j["ui"]["open"];
     EXPECT_EQ(j["dug_nodes"], 0);
@@ -96,7 +94,7 @@ TEST_F(ScenarioWindowPictures, EachMainScreen) {
 
     // The status screen with acorns to spend on a level.
     std::filesystem::remove_all(data);
-    Seed(500, {Data::Key::HelpParameter});
+    SeedPastLessons(500, {Data::Key::HelpParameter});
     j = Shot("status.png", "5 tapo UI/L_bottom/b_status\n", 80);
     EXPECT_TRUE(IsOpen(j, "status")) << j["ui"]["open"];
 
@@ -106,20 +104,16 @@ TEST_F(ScenarioWindowPictures, EachMainScreen) {
 
     // The map of the explored town, and the stamp card of the daily bonus.
     std::filesystem::remove_all(data);
-    {
-        Data* d = Open();
-        ASSERT_NE(d, nullptr);
+    Seed([](Data& d) {
         for (Data::Key k : {Data::Key::Opening, Data::Key::GetOpeningAcorn, Data::Key::GetMap,
                             Data::Key::HelpDailyBonus})
-            d->SetAchieved(k);
-        const auto a = static_cast<Data::Area::Type>(d->current_area);
+            d.SetAchieved(k);
+        const auto a = static_cast<Data::Area::Type>(d.current_area);
         for (int y = 0; y < Data::MapHashY; ++y)
-            for (int x = 0; x < Data::MapHashX / 2; ++x) d->SetMap(a, x, y, true);
-        d->SetWarp(a, Data::WarpData::Type::Home);
-        for (int i = 0; i < 3; ++i) d->Login();
-        Data::Flush();
-        Leave();
-    }
+            for (int x = 0; x < Data::MapHashX / 2; ++x) d.SetMap(a, x, y, true);
+        d.SetWarp(a, Data::WarpData::Type::Home);
+        for (int i = 0; i < 3; ++i) d.Login();
+    });
     j = Shot("map.png", "5 tapo UI/L_bottom/b_map\n", 60);
     EXPECT_TRUE(IsOpen(j, "map")) << j["ui"]["open"];
     j = Shot("daily_bonus.png", "5 tapo UI/L_bottom/b_daily_bonus\n", 110);

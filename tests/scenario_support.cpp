@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/Data.h"
 #include "core/DataHolder.h"
 
 void ScenarioTest::SetUp() {
@@ -76,6 +77,14 @@ Data* ScenarioTest::Open() {
     open_ = true;
     for (int i = 0; i < 3; ++i) engine::World::Frame(1.0f / 70.0f);
     return DataHolder::Get();
+}
+
+void ScenarioTest::Seed(const std::function<void(Data&)>& set) {
+    Data* d = Open();
+    ASSERT_NE(d, nullptr);
+    set(*d);
+    ASSERT_TRUE(Data::Flush());
+    Leave();
 }
 
 void ScenarioTest::Leave() {

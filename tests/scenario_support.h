@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -40,6 +41,9 @@ protected:
     // Leave() tears it down again (TearDown does too).
     Data* Open();
     void Leave();
+    // Writes a state into the folder in-process, as an earlier session would
+    // have left it: boots, lets `set` change the store, writes it, tears down.
+    void Seed(const std::function<void(Data&)>& set);
     // Whether a window can be opened here; a case that needs one skips
     // without it (and fails when MOLE_REQUIRE_DISPLAY is set).
     static bool HaveDisplay();
