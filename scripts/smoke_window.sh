@@ -2,7 +2,8 @@
 # Smoke test of the desktop window under Xvfb: the window opens, draws the map
 # scene (sky, surface, soil and the mole where they belong), sees scripted and
 # real mouse and key input as a headless run sees taps, advances the same game
-# as a headless run, and exits cleanly with the store written.
+# as a headless run, and exits cleanly with the store written; then every
+# other window case, the scenarios in the window among them.
 # Exits non-zero on any failure. BUILD=dir picks the build folder (default build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
