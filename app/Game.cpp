@@ -9,6 +9,7 @@
 #include "core/Nimbrel.h"
 #include "core/Utils.h"
 #include "engine/Application.h"
+#include "engine/Audio.h"
 #include "engine/Components.h"
 #include "engine/Content.h"
 #include "engine/Files.h"
@@ -195,6 +196,9 @@ void ResetGameForTests() {
     engine::Time::Reset();
     engine::Input::Reset();
     engine::Content::DropCache();
+    engine::Sprites::Reset();
+    engine::TextMeasure::Reset();
+    engine::Audio::Reset();
     engine::Application::ResetQuit();
     engine::files::UnlockDir();
     DataHolder::ResetForTests();

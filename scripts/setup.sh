@@ -11,6 +11,7 @@ PACKAGES=(
   libfreetype-dev libsdl2-dev libsdl2-ttf-dev libpng-dev
   fonts-noto-cjk fonts-dejavu-core
   xvfb xauth xdotool
+  python3
 )
 
 missing=()

@@ -18,7 +18,7 @@ ctest --test-dir build --output-on-failure -j"$JOBS"
 bash scripts/smoke_window.sh
 
 echo "== sanitizer build"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DMOLE_SANITIZE=ON -DMOLE_BENCH=OFF -DMOLE_SDL=OFF >/dev/null
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Sanitize -DMOLE_SANITIZE=ON -DMOLE_BENCH=OFF -DMOLE_SDL=OFF >/dev/null
 cmake --build build-asan -j"$JOBS" --target mole_tests mole
 echo "== sanitizer tests"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Writes the item book and wardrobe templates and their placeholder sprites.
 
-Run from the repository root: python3 tools/book_content.py
+Run: python3 tools/book_content.py [OUT_DIR]  (default: the content folder)
 The wardrobe's preview mole copies the rig of the scene's mole.
 """
 import copy
 import json
+import os
+import sys
 
 UI = 5
 SCROLL = 9
@@ -186,11 +188,14 @@ SPRITES = {
 
 
 def main():
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+    os.makedirs(os.path.join(out, "resources", "Prefab"), exist_ok=True)
+    os.makedirs(os.path.join(out, "sprites"), exist_ok=True)
     for name, obj in (("ui_item", book()), ("ui_clothes", wardrobe())):
-        with open("content/resources/Prefab/%s.json" % name, "w") as f:
+        with open(os.path.join(out, "resources", "Prefab", "%s.json" % name), "w") as f:
             json.dump(obj, f, indent=1)
             f.write("\n")
-    with open("content/sprites/book.json", "w") as f:
+    with open(os.path.join(out, "sprites", "book.json"), "w") as f:
         json.dump(SPRITES, f, indent=1)
         f.write("\n")
 

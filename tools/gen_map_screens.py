@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
-"""Writes the map and daily bonus screen templates and their placeholder sprites."""
-import json, os
+"""Writes the map and daily bonus screen templates and their placeholder sprites.
 
-ROOT = os.path.join(os.path.dirname(__file__), '..', 'content')
+Run: python3 tools/gen_map_screens.py [OUT_DIR]  (default: the content folder)
+"""
+import json, os, sys
+
+ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'content')
 UI = 5
 
 def sr(sprite, order, layer='UI', **kw):
@@ -139,13 +142,18 @@ def bonus_screen():
                 daily, obj("total", (0, -0.4, -0.1), [], total), achieved]}
 
 def afterglow():
-    return {"name": "effect_afterglow", "layer": UI, "position": [0, 0, 0.005], "children": [
-        obj("afterglow", (0, 0, 0.002), [sr("bonus_afterglow", 102)], scale=(0.4, 0.4, 1)),
-        obj("flash", (0, 0, 0.001), [sr("bonus_flash", 102)], scale=(0.8, 0.8, 1))]}
+    def glow(sprite, order):
+        return {"type": "SpriteRenderer", "sortingLayer": "UI", "sortingOrder": order, "sprite": sprite}
+    return {"name": "effect_afterglow", "layer": UI, "components": [glow("itemget_afterglow", 100)], "children": [
+        {"name": "ray", "layer": UI, "position": [0, 0, 0.01], "rotation": 45,
+         "components": [glow("itemget_afterglow_ray", 101)]}]}
 
 def paper():
-    return {"name": "effect_paper", "layer": UI, "components": [
-        {"type": "ParticleSystem", "duration": 2.5}, sr("confetti", 500)]}
+    return {"name": "effect_paper", "position": [0, 0, -0.5], "components": [
+        {"type": "EffectObject"},
+        {"type": "ParticleSystem", "duration": 2.5, "loop": False, "playOnAwake": True, "count": 60,
+         "startLifetime": 2.4, "startSpeed": 7.0, "spread": 120.0, "gravity": 6.0, "startSize": 0.22, "seed": 7},
+        {"type": "ParticleSystemRenderer", "sprite": "effect_paper_0", "sortingLayer": "UI", "sortingOrder": 90}]}
 
 SPRITES = {
     "map_area": {"size": [39.4, 9.6], "shape": "rect", "color": "#8bc34a"},
@@ -188,6 +196,7 @@ SPRITES = {
 }
 
 def write(rel, data):
+    os.makedirs(os.path.dirname(os.path.join(ROOT, rel)), exist_ok=True)
     with open(os.path.join(ROOT, rel), 'w') as f:
         json.dump(data, f, indent=1); f.write('\n')
 

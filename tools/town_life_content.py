@@ -1,9 +1,12 @@
 # Writes the town-life content: the placeholder sprites of the cars, the train
 # and the pedestrians (content/sprites/town_life.json), the templates
 # Prefab/car, Prefab/train, Prefab/human_adult, Prefab/human_kids and
-# Prefab/town_people, and the pedestrians' clips. Run: python3 tools/town_life_content.py
-import json, math, os, copy
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'content')
+# Prefab/town_people, and the pedestrians' clips.
+# Run: python3 tools/town_life_content.py [OUT_DIR]  (default: the content folder)
+import json, math, os, copy, sys
+ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'content')
+for sub in ('sprites', 'resources/Prefab', 'clips'):
+    os.makedirs(os.path.join(ROOT, sub), exist_ok=True)
 W = '#ffffff'
 sprites = {}
 def spr(name, size, shape='rect', color=W, pivot=None):

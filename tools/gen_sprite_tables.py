@@ -3,12 +3,15 @@
 
 content/resources/PrefabData/SpriteAsset.json names every sprite the registry
 hands out; content/sprites/{ui,items,clothes}.json define them as
-placeholder shapes (the pedestrians' are the town's, in town_life.json). Run from the repository root after changing the lists.
+placeholder shapes (the pedestrians' are the town's, in town_life.json). Run after
+changing the lists: python3 tools/gen_sprite_tables.py [OUT_DIR]  (default: the
+content folder)
 """
 import colorsys
 import hashlib
 import json
 import re
+import sys
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
@@ -146,11 +149,16 @@ def main():
             c["kids_" + layer] = ["human_kids_%s_%s" % (layer.lower(), look) for look in kids]
 
     reg["components"].append(c)
-    out = lambda p, d: (ROOT / p).write_text(json.dumps(d, indent=1, ensure_ascii=False) + "\n")
-    out("content/resources/PrefabData/SpriteAsset.json", reg)
-    out("content/sprites/ui.json", ui)
-    out("content/sprites/items.json", items_t)
-    out("content/sprites/clothes.json", clothes_t)
+    dest = Path(sys.argv[1]) if len(sys.argv) > 1 else ROOT / "content"
+
+    def out(p, d):
+        (dest / p).parent.mkdir(parents=True, exist_ok=True)
+        (dest / p).write_text(json.dumps(d, indent=1, ensure_ascii=False) + "\n")
+
+    out("resources/PrefabData/SpriteAsset.json", reg)
+    out("sprites/ui.json", ui)
+    out("sprites/items.json", items_t)
+    out("sprites/clothes.json", clothes_t)
 
 
 if __name__ == "__main__":
