@@ -9,7 +9,6 @@
 #include "core/Nimbrel.h"
 #include "core/Utils.h"
 #include "engine/Application.h"
-#include "engine/Audio.h"
 #include "engine/Components.h"
 #include "engine/Content.h"
 #include "engine/Files.h"
@@ -198,7 +197,6 @@ void ResetGameForTests() {
     engine::Content::DropCache();
     engine::Sprites::Reset();
     engine::TextMeasure::Reset();
-    engine::Audio::Reset();
     engine::Application::ResetQuit();
     engine::files::UnlockDir();
     DataHolder::ResetForTests();

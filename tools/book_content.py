@@ -120,7 +120,7 @@ def book():
 
 
 def preview_mole():
-    scene = json.load(open("content/scenes/map_0.json"))
+    scene = json.load(open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "scenes", "map_0.json")))
 
     def find(o):
         if o.get("name") == "mole" and any(c.get("type") == "Mole" for c in o.get("components", [])):
