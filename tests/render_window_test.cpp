@@ -233,13 +233,15 @@ TEST_F(WindowTest, SameScriptAndSeedGiveTheSameStore) {
 
 namespace {
 // Runs the window for at most `frames` frames while xdotool drives it with
-// real X events; returns the input trace, or "" with a failure.
-std::string DriveWithXdotool(const std::string& dir, int frames, const std::string& actions) {
-    std::string trace = dir + "/trace.txt";
+// real X events; returns the input trace, or "" with a failure. `ran` gets the
+// number of frames the run ended after, from its summary.
+std::string DriveWithXdotool(const std::string& dir, int frames, const std::string& actions,
+                             int64_t* ran = nullptr) {
+    std::string trace = dir + "/trace.txt", summary = dir + "/summary.json";
     std::string script = dir + "/drive.sh";
     Write(script, "cd " + dir + " || exit 1\n"
                   "env SDL_AUDIODRIVER=dummy " + std::string(MOLE_BINARY) + " --frames " + std::to_string(frames) +
-                  " --trace-input --window 375x667 --data-dir " + dir + kCommon + " >/dev/null 2>" + trace + " &\n"
+                  " --trace-input --window 375x667 --data-dir " + dir + kCommon + " >" + summary + " 2>" + trace + " &\n"
                   "pid=$!\n"
                   "wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Mole$' | head -1)\n"
                   "[ -n \"$wid\" ] || { kill $pid; exit 3; }\n"
@@ -247,7 +249,22 @@ std::string DriveWithXdotool(const std::string& dir, int frames, const std::stri
     int rc = std::system(("bash " + script).c_str());
     std::string text = engine::files::ReadAll(trace).value_or("");
     EXPECT_EQ(rc, 0) << text;
+    if (ran) {
+        auto j = nlohmann::json::parse(engine::files::ReadAll(summary).value_or(""), nullptr, false);
+        *ran = j.is_object() && j["frames"].is_number_integer() ? j["frames"].get<int64_t>() : -1;
+    }
     return InputLines(text);
+}
+
+// The frame of the first trace line holding `what`; -1 when none does.
+int FrameOf(const std::string& lines, const std::string& what) {
+    std::istringstream in(lines);
+    std::string line;
+    while (std::getline(in, line)) {
+        int f = -1;
+        if (line.find(what) != std::string::npos && std::sscanf(line.c_str(), "input: frame %d", &f) == 1) return f;
+    }
+    return -1;
 }
 
 int LastFrame(const std::string& lines) {
@@ -260,20 +277,30 @@ int LastFrame(const std::string& lines) {
 }  // namespace
 
 // Real X pointer and key events, a resize, and Escape with nothing open
-// closing the window with the store written.
+// closing the window with the store written. The game starts past its opening,
+// whose pages Escape would turn instead.
 TEST_F(WindowTest, RealMouseResizeAndEscape) {
     NEED_DISPLAY();
     if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool not installed";
+    GameOptions opt;
+    opt.data_dir = dir;
+    opt.clock = "2026-12-26T09:00:00";
+    opt.lang = "en";
+    std::string err;
+    ASSERT_TRUE(SeedOpeningSeen(opt, err)) << err;
+    int64_t ran = -1;
     std::string lines = DriveWithXdotool(dir, 3000,
                                          "xdotool windowsize --sync $wid 300 600; sleep 0.3\n"
                                          "xdotool mousemove --window $wid 100 200 click 1; sleep 0.3\n"
-                                         "xdotool key Escape");
+                                         "xdotool key Escape",
+                                         &ran);
     EXPECT_NE(lines.find("screen 375 667"), std::string::npos) << lines;
     EXPECT_NE(lines.find("screen 300 600"), std::string::npos) << lines;
     EXPECT_NE(lines.find("press 100 200"), std::string::npos) << lines;
     EXPECT_NE(lines.find("release 100 200"), std::string::npos) << lines;
-    EXPECT_NE(lines.find("back"), std::string::npos) << lines;
-    EXPECT_LT(LastFrame(lines), 3000);  // closed by Escape, not by the frame count
+    const int back = FrameOf(lines, " back");
+    ASSERT_GT(back, 0) << lines;
+    EXPECT_EQ(ran, back) << "the run did not end on the Escape\n" << lines;
     EXPECT_TRUE(std::filesystem::exists(dir + "/PlayerPrefs.txt"));
 }
 
