@@ -51,7 +51,7 @@ void TapCancel() {
 }
 }  // namespace
 
-TEST_F(AdsTest, TheBridgeInSimulationAnswersFromItsTemplate) {
+TEST_F(AdsTest, TheBridgeInSimulationAnswersWithoutAHost) {
     Boot();
     ASSERT_TRUE(WebMediator::IsThereInstance());
     WebMediator* first = WebMediator::instance;
@@ -60,15 +60,25 @@ TEST_F(AdsTest, TheBridgeInSimulationAnswersFromItsTemplate) {
     EXPECT_TRUE(WebMediator::no_native);
     EXPECT_FALSE(WebMediator::IsEEA());
     EXPECT_EQ(WebMediator::GetVersion(), engine::Application::version());
-    EXPECT_EQ(WebMediator::GetBuildVersion(), first->build_version);
+    EXPECT_EQ(WebMediator::GetBuildVersion(), 0);
     EXPECT_EQ(WebMediator::GetPrivacyPolicy(), first->setting.privacy_policy_url);
     EXPECT_FALSE(WebMediator::GetPrivacyPolicy().empty());
     EXPECT_EQ(first->setting.object_name, "AdManager");
     auto s = WebMediator::GetScreenInfo();
     EXPECT_EQ(s.Top + s.Bottom + s.Left + s.Right, 0.0f);
     EXPECT_EQ(s.Width, static_cast<float>(engine::Input::screenWidth()));
-    // The start-up stored the build number.
-    EXPECT_EQ(Data::GetString("BUILD_VERSION", ""), std::to_string(first->build_version));
+    // The start-up stored the build number: none without a host.
+    EXPECT_EQ(Data::GetString("BUILD_VERSION", ""), "0");
+}
+
+// With the host, the build number is the one it reports, stored in decimal.
+TEST_F(AdsTest, TheBuildNumberIsTheHostsAndIsStored) {
+    host->build_version = 4711;
+    BootWithHost();
+    EXPECT_EQ(WebMediator::GetBuildVersion(), 4711);
+    EXPECT_GE(host->CountCalls("getBuildVersion"), 1);
+    Data::SetBuildVersion();
+    EXPECT_EQ(Data::GetString("BUILD_VERSION", ""), "4711");
 }
 
 TEST_F(AdsTest, TheHostGetsTheIdsButTheLogNeverDoes) {

@@ -38,13 +38,6 @@ TEST(CatalogueHindranceTable, KindsAndCounts) {
     }
 }
 
-TEST(CatalogueHindranceTable, Offsets) {
-    EXPECT_EQ(Hindrance::CondPos[static_cast<int>(H::ForestRockUpper)].y, 2.84f);
-    EXPECT_EQ(Hindrance::CondPos[static_cast<int>(H::ForestPipe)].x, -2.5f);
-    EXPECT_EQ(Hindrance::CameraOffset[static_cast<int>(H::SleepingCat)].y, -1.15f);
-    EXPECT_EQ(Hindrance::CameraOffset[static_cast<int>(H::CaveSand)].x, 1.0f);
-}
-
 TEST(CatalogueHindranceTable, MapRectangles) {
     ASSERT_EQ(Hindrance::MapHindrances.size(), 8u);
     for (H h : {H::ForestPipe, H::ForestRockLower, H::ForestRockUpper, H::RockB1FLower, H::SeaCalm,

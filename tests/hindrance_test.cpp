@@ -170,6 +170,36 @@ TEST_F(HindranceTest, PanelOpensOncePerVisitOfTheTriggerCircle) {
     EXPECT_TRUE(Hindrance::cond);
 }
 
+// Each kind's panel opens at its own offset from the hindrance, and the camera
+// aims at the hindrance moved by the kind's camera offset.
+TEST_F(HindranceTest, PanelAndCameraSitAtTheKindsOffsets) {
+    BootMole();
+    ASSERT_TRUE(CloseMessages());
+    struct Row {
+        H type;
+        V panel, camera;
+    } rows[] = {{H::SleepingCat, {0, 3.5f}, {0, -1.15f}}, {H::Buckect, {0, 4.8f}, {0, 0.42f}},
+                {H::ForestPipe, {-2.5f, 0}, {-2.5f, 0}},  {H::ForestRockUpper, {0, 2.84f}, {0, 0}},
+                {H::CaveSand, {1, 5}, {1, 0}},            {H::SeaCalm, {0, 0}, {0, 0}}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.type));
+        Hindrance* h = Standing(row.type);
+        ASSERT_NE(h, nullptr);
+        h->ShowCond(true);
+        ASSERT_TRUE(Hindrance::cond);
+        ASSERT_NE(Hindrance::cond->obj.get(), nullptr);
+        const engine::Vec3 panel = Hindrance::cond->obj->localPosition();
+        EXPECT_FLOAT_EQ(panel.x, row.panel.x);
+        EXPECT_FLOAT_EQ(panel.y, row.panel.y);
+        const engine::Vec2 at = h->transform()->localPosition().xy();
+        const engine::Vec2 aim = h->GetCameraPos();
+        EXPECT_FLOAT_EQ(aim.x, at.x + row.camera.x);
+        EXPECT_FLOAT_EQ(aim.y, at.y + row.camera.y);
+        Hindrance::cond->RemoveCond();
+        ASSERT_FALSE(Hindrance::cond);
+    }
+}
+
 // ForestRockUpper's map rectangle: x 110 to 130, y -26 to -17.
 TEST_F(HindranceTest, DiggingIntoAMapRectangleAfterItsCountReleasesItForGood) {
     const auto upper = static_cast<size_t>(H::ForestRockUpper);

@@ -52,19 +52,38 @@ protected:
 TEST_F(PurchaseAcornTest, AWatchedVideoPaysTheGiftAndCloses) {
     BootWithHost();
     const int before = data->GetAcorn();
-    const int gift = data->GetRewardAcorn();
+    ASSERT_LT(data->status.total_acorn.val(), 600);
     UIPurchaseAcorn* s = Open();
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE(Manager::instance->ui_mode);
     EXPECT_FALSE(s->GaugeShown()) << "no video was ever watched: no cooldown";
     EXPECT_EQ(s->text_count->text, "0/5");
     Watch();
-    EXPECT_EQ(data->GetAcorn(), before + gift);
+    EXPECT_EQ(data->GetAcorn(), before + 50);
     EXPECT_EQ(data->settings.acorn_video_count.val(), 1);
     EXPECT_FALSE(UIPurchaseAcorn::IsActive());
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(Manager::instance->ui_mode);
     EXPECT_TRUE(Manager::instance->running);
+}
+
+// The gift grows by ten for each 120 acorns ever earned, from 50 below 720 to
+// 200 from 2,400 on.
+TEST_F(PurchaseAcornTest, TheGiftGrowsWithTheAcornsEverEarned) {
+    BootWithHost();
+    struct Row {
+        int total, gift;
+    } rows[] = {{599, 50}, {719, 50}, {720, 60}, {2399, 190}, {2400, 200}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.total);
+        data->status.total_acorn.val(row.total);
+        engine::Clock::Advance(301);
+        const int before = data->GetAcorn();
+        UIPurchaseAcorn* s = Open();
+        ASSERT_NE(s, nullptr);
+        Watch();
+        EXPECT_EQ(data->GetAcorn(), before + row.gift);
+    }
 }
 
 TEST_F(PurchaseAcornTest, TheCooldownHoldsBetweenTwoVideos) {
@@ -120,6 +139,7 @@ TEST_F(PurchaseAcornTest, TheDaysLimitHoldsUntilTheNextDay) {
 TEST_F(PurchaseAcornTest, AFailedVideoChangesNothingAndAClosedScreenStillPays) {
     BootWithHost();
     const int before = data->GetAcorn();
+    ASSERT_LT(data->status.total_acorn.val(), 600);
     host->Answer("showVideo", "videoAdFailedToPlay");
     Open();
     Watch();
@@ -136,7 +156,7 @@ TEST_F(PurchaseAcornTest, AFailedVideoChangesNothingAndAClosedScreenStillPays) {
     Frames(2);
     HostActivity::Send("videoAdPlayed");
     Frames(2);
-    EXPECT_EQ(data->GetAcorn(), before + data->GetRewardAcorn());
+    EXPECT_EQ(data->GetAcorn(), before + 50);
     EXPECT_EQ(data->settings.acorn_video_count.val(), 1);
 }
 

@@ -63,35 +63,6 @@ protected:
         for (K k : {K::Opening, K::HelpOper, K::HelpAcorn, K::GetOpeningAcorn}) d.SetAchieved(k);
         d.AddAcorn(acorns);
     }
-    // The arrows the radar should draw for a mole at `at` with reach `range`:
-    // the nearest items first, one per direction (40 degrees apart), each with
-    // 3 bars below 30 units; from the items lying in the soil in the store.
-    nlohmann::json ExpectedArrows(engine::Vec2 at, float range) {
-        Data* d = Open();
-        if (!d) return nullptr;
-        std::vector<std::pair<float, float>> near;  // distance, direction
-        for (const Data::ItemData& it : d->items) {
-            if (it.exist != 1) continue;
-            const engine::Vec2 v{it.pos.x - at.x, it.pos.y - at.y};
-            float a = std::atan2(v.y, v.x) * 180.0f / 3.14159265f;
-            if (a < 0) a += 360.0f;
-            near.emplace_back(std::hypot(v.x, v.y), a);
-        }
-        Leave();
-        std::sort(near.begin(), near.end());
-        nlohmann::json out = nlohmann::json::array();
-        std::vector<float> taken;
-        for (auto [dist, a] : near) {
-            if (taken.size() == 4) break;
-            bool close = false;
-            for (float t : taken) close = close || std::fabs(std::remainder(a - t, 360.0f)) < 40.0f;
-            if (close) continue;
-            if (dist > range) break;
-            taken.push_back(a);
-            out.push_back({{"angle", a}, {"bars", dist < 30 ? 3 : dist < 60 ? 2 : dist < 90 ? 1 : 0}});
-        }
-        return out;
-    }
     // Where an item lies in the soil, as the store has it.
     engine::Vec2 ItemSpot(T type) {
         Data* d = Open();
@@ -294,20 +265,21 @@ TEST_F(CollectScenario, SmellRadarBoughtAndHeldPointsToTheNearestItem) {
     EXPECT_EQ(empty["town"]["radar"]["no_items"], true);
     EXPECT_EQ(empty["stomach"], 100);  // under a second held: nothing charged
 
-    // Dug down toward the plaster, and held again: one arrow, toward it.
+    // Dug down toward the plaster, and held again: one arrow, toward it, with
+    // all three bars (it lies within 16 units, so well within 30).
+    const engine::Vec2 plaster = ItemSpot(T::Bandaid);
     Play(Script().At(10, World({0.0f, -6.0f})).text, 1500);
     nlohmann::json sniff = Play(hold, 90);
     const nlohmann::json& radar = sniff["town"]["radar"];
     EXPECT_EQ(radar["open"], true);
     EXPECT_EQ(radar["no_items"], false);
-    const nlohmann::json want =
-        ExpectedArrows({sniff["mole"]["x"].get<float>(), sniff["mole"]["y"].get<float>()}, 16.0f);
-    ASSERT_EQ(radar["arrows"].size(), want.size()) << radar << " want " << want;
-    ASSERT_FALSE(want.empty());
-    for (size_t i = 0; i < want.size(); ++i) {
-        EXPECT_NEAR(radar["arrows"][i]["angle"].get<float>(), want[i]["angle"].get<float>(), 1.5f) << radar;
-        EXPECT_EQ(radar["arrows"][i]["bars"], want[i]["bars"]);
-    }
+    const engine::Vec2 to{plaster.x - sniff["mole"]["x"].get<float>(), plaster.y - sniff["mole"]["y"].get<float>()};
+    ASSERT_LT(std::hypot(to.x, to.y), 16.0f) << "the dig should end within reach of the plaster";
+    float toward = std::atan2(to.y, to.x) * 180.0f / 3.14159265f;
+    if (toward < 0) toward += 360.0f;
+    ASSERT_EQ(radar["arrows"].size(), 1u) << radar;
+    EXPECT_NEAR(radar["arrows"][0]["angle"].get<float>(), toward, 1.5f) << radar;
+    EXPECT_EQ(radar["arrows"][0]["bars"], 3) << radar;
 
     // Held for two and a half seconds and lifted: two stomach points, then the
     // hint of two pages; its close stores that it was read.

@@ -1,7 +1,6 @@
 // The pedestrians: their scripts' jumps and bounds, a missing part, the
 // on-screen test, their looks, and a long run that keeps each in its places.
 #include "town_support.h"
-#include "ui/DisplayManager.h"
 
 #include <algorithm>
 #include <map>
@@ -98,25 +97,36 @@ TEST_F(TownHuman, AMissingPartIsLeftOutWithOneWarning) {
     EXPECT_EQ(HumanWarnings(), warnings + 1);
 }
 
-TEST_F(TownHuman, TheOnScreenTestHasNoGapAtTheMiddle) {
+// A pedestrian asked to show only out of frame stays hidden while its point is
+// on the screen widened by half a width on either side and half a height
+// below, with no gap where the widened halves meet.
+TEST_F(TownHuman, OutOfFrameShowWaitsOffTheWidenedScreen) {
     BootTown();
     engine::Camera* cam = engine::Camera::main();
     ASSERT_NE(cam, nullptr);
+    Human* h = MakePerson(Human::Category::Seaside);
+    ASSERT_NE(h, nullptr);
+    h->Init(data);
+    h->transform()->SetActive(true);  // as it appears
     const float w = static_cast<float>(engine::Input::screenWidth());
     const float hgt = static_cast<float>(engine::Input::screenHeight());
     ASSERT_GT(w, 0.0f);
-    engine::Object* probe = engine::World::CreateObject("probe");
+    // Screen points, y counted down from the top edge.
     struct Case {
         float sx, sy;
-        bool displayed;
-    } cases[] = {{w / 2, hgt / 2, true},          {w / 2 + 0.5f, hgt / 2, true},   {-w / 2 + 2, hgt / 2, true},
-                 {-w / 2 - 2, hgt / 2, false},     {1.5f * w + 2, hgt / 2, false},  {1.5f * w - 2, hgt / 2, true},
-                 {w / 2, hgt + 2, false},          {w / 2, -hgt / 2 + 2, true},     {w / 2, -hgt / 2 - 2, false}};
+        bool shown;
+    } cases[] = {{w / 2, hgt / 2, false},       {w / 2 + 0.5f, hgt / 2, false}, {-w / 2 + 2, hgt / 2, false},
+                 {-w / 2 - 2, hgt / 2, true},   {1.5f * w - 2, hgt / 2, false}, {1.5f * w + 2, hgt / 2, true},
+                 {w / 2, 1.5f * hgt - 2, false}, {w / 2, 1.5f * hgt + 2, true}, {w / 2, 2, false},
+                 {w / 2, -2, true},             {-w / 2 + 2, 1.5f * hgt - 2, false}};
     for (const Case& c : cases) {
         const engine::Vec3 p = cam->ScreenToWorldPoint({c.sx, c.sy});
-        probe->SetPosition({p.x, p.y, 0});
-        EXPECT_EQ(DisplayManager::IsDisplayed(probe, w / 2, w / 2, hgt / 2, 0), c.displayed) << c.sx << "," << c.sy;
+        h->transform()->SetPosition({p.x, p.y, h->transform()->position().z});
+        h->SetVisibility(false);
+        EXPECT_EQ(h->Show(true), c.shown) << c.sx << "," << c.sy;
+        EXPECT_EQ(h->IsShown(), c.shown) << c.sx << "," << c.sy;
     }
+    EXPECT_TRUE(h->Show(false));
 }
 
 TEST_F(TownHuman, LooksFollowTheirTables) {
