@@ -12,7 +12,9 @@
 #include "app/Game.h"
 #include "engine/World.h"
 
-inline std::string FreshDir(const std::string& tag) {
+inline std::string FreshDir(std::string tag) {
+    for (char& c : tag)
+        if (c == '/') c = '_';  // parameterised test names
     auto base = std::filesystem::temp_directory_path() / ("mole_test_" + tag + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(base);
     std::filesystem::create_directories(base);

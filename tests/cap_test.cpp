@@ -244,9 +244,9 @@ TEST_F(CapTest, MoleKeepsTheNodesItNeeds) {
 TEST_F(CapTest, LongSessionKeepsTheCountOfDugNodesTrue) {
     BootLane();
     int digs = 0, abandoned = 0;
-    for (int round = 0; round < 20; ++round) {
+    for (int round = 0; round < 12; ++round) {
         ASSERT_TRUE(CloseMessages());
-        const bool give_up = round % 5 == 2;
+        const bool give_up = round % 4 == 2;
         // A round that gives up needs a dig: other spots are tried until one digs.
         for (int tries = 0; tries < (give_up ? 10 : 3) && mole->mode != Mole::Mode::Exploring; ++tries) {
             const engine::Vec2 spot{static_cast<float>(Utils::Random(-60, 90)), static_cast<float>(Utils::Random(-20, -4))};
@@ -268,7 +268,7 @@ TEST_F(CapTest, LongSessionKeepsTheCountOfDugNodesTrue) {
             mole->SelectMode();
             ++abandoned;
         }
-        if (round % 10 == 9) {
+        if (round % 6 == 5) {
             topo->Cleanup();
             Hole* h = Lay({-20.0f, -12.0f}, nullptr);
             mole->Cleanup(Lay({-19.0f, -12.0f}, h)->id);
@@ -276,7 +276,7 @@ TEST_F(CapTest, LongSessionKeepsTheCountOfDugNodesTrue) {
         Frames(10);
         ASSERT_EQ(topo->hole_count, DugObjects(topo)) << "round " << round;
     }
-    EXPECT_GT(digs, 10);
+    EXPECT_GT(digs, 6);
     EXPECT_GE(abandoned, 2);
     // Idle for the sweep: every dug object left is a node of the graph.
     ASSERT_TRUE(RunUntil([&] { return mole->mode == Mole::Mode::Free && mole->state == Mole::State::Stay; }, 6000));

@@ -14,6 +14,7 @@ struct Row {
     A area;           // the area the mole idles in between
     int ground = -1;  // the ground node it starts on; -1: a tunnel at the entrance
 };
+void PrintTo(const Row& row, std::ostream* os) { *os << row.in; }
 
 const Row Rows[] = {
     {"basement_0", "basement_0", A::Basement},
@@ -39,53 +40,53 @@ const Row Rows[] = {
 };
 }  // namespace
 
-TEST_F(PopupTest, EveryAreaIsEnteredAndLeftByTaps) {
-    for (const Row& row : Rows) {
-        SCOPED_TRACE(row.in);
-        // A store of its own for each row.
-        opt.data_dir = dir + "/" + row.in;
-        std::filesystem::create_directories(opt.data_dir);
-        BootTown();
-        Popup* in = Find(row.in);
-        Popup* out = Find(row.out);
-        ASSERT_TRUE(in && out);
-        int outside = row.ground;
-        if (row.ground == -1) {
-            const engine::Vec2 wall = in->connect_node->MPos();
-            const engine::Vec2 away = (in->target - wall).normalized();
-            Hole* end = ArriveOnTunnel(in->target + away * 1.5f, in->target);
-            ASSERT_NE(end, nullptr);
-            outside = end->id;
-        } else {
-            ASSERT_TRUE(ArriveOnGround(row.ground));
-        }
+// One case per entrance, each on a store of its own.
+class PopupArea : public PopupTest, public ::testing::WithParamInterface<Row> {};
 
-        TapPopup(in);
-        if (in->connect_node->area == row.area) {
-            // Joined here, and an exit opened at every other entrance that has a template.
-            size_t expected = 0;
-            for (Popup* p : topo->GetPopup(row.area))
-                if (p->connect_node.get() == in->connect_node.get() ? row.ground == -1 : !p->emergency_hole.empty())
-                    ++expected;
-            EXPECT_EQ(JoinedToArea(row.area).size(), expected);
-        }
-        ASSERT_TRUE(WaitInside(row.area));
-        // The car park's lift doors open for the way in and shut behind the way out.
-        const bool lift = row.area == A::UndergroundParking && Elavator::instance;
-        auto left_x = [] { return Elavator::instance->door_L->localPosition().x; };
-        if (lift) {
-            EXPECT_LT(left_x(), Elavator::instance->default_L_x - 0.01f);
-        }
+TEST_P(PopupArea, IsEnteredAndLeftByTaps) {
+    const Row& row = GetParam();
+    BootTown();
+    Popup* in = Find(row.in);
+    Popup* out = Find(row.out);
+    ASSERT_TRUE(in && out);
+    int outside = row.ground;
+    if (row.ground == -1) {
+        const engine::Vec2 wall = in->connect_node->MPos();
+        const engine::Vec2 away = (in->target - wall).normalized();
+        Hole* end = ArriveOnTunnel(in->target + away * 1.5f, in->target);
+        ASSERT_NE(end, nullptr);
+        outside = end->id;
+    } else {
+        ASSERT_TRUE(ArriveOnGround(row.ground));
+    }
 
-        TapPopup(out);
-        ASSERT_TRUE(WaitOutside(row.ground == -1 ? K::Passage : K::Ground));
-        EXPECT_EQ(mole->node->id, outside);
-        EXPECT_TRUE(JoinedToArea(row.area).empty());
-        EXPECT_FALSE(Data::IsDeter());
-        if (lift) {
-            Frames(static_cast<int>(Elavator::SlideTime * 70.0f) + 2);
-            EXPECT_NEAR(left_x(), Elavator::instance->default_L_x, 1e-4f);
-        }
-        ResetGameForTests();
+    TapPopup(in);
+    if (in->connect_node->area == row.area) {
+        // Joined here, and an exit opened at every other entrance that has a template.
+        size_t expected = 0;
+        for (Popup* p : topo->GetPopup(row.area))
+            if (p->connect_node.get() == in->connect_node.get() ? row.ground == -1 : !p->emergency_hole.empty())
+                ++expected;
+        EXPECT_EQ(JoinedToArea(row.area).size(), expected);
+    }
+    ASSERT_TRUE(WaitInside(row.area));
+    // The car park's lift doors open for the way in and shut behind the way out.
+    const bool lift = row.area == A::UndergroundParking && Elavator::instance;
+    auto left_x = [] { return Elavator::instance->door_L->localPosition().x; };
+    if (lift) {
+        EXPECT_LT(left_x(), Elavator::instance->default_L_x - 0.01f);
+    }
+
+    TapPopup(out);
+    ASSERT_TRUE(WaitOutside(row.ground == -1 ? K::Passage : K::Ground));
+    EXPECT_EQ(mole->node->id, outside);
+    EXPECT_TRUE(JoinedToArea(row.area).empty());
+    EXPECT_FALSE(Data::IsDeter());
+    if (lift) {
+        Frames(static_cast<int>(Elavator::SlideTime * 70.0f) + 2);
+        EXPECT_NEAR(left_x(), Elavator::instance->default_L_x, 1e-4f);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryEntrance, PopupArea, ::testing::ValuesIn(Rows),
+                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.in); });

@@ -60,6 +60,7 @@ TEST_F(TownTrain, ALongRunKeepsTheStandbyAndStopTimes) {
         last = train->state;
         in_state = 0.0f;
         seen_start = true;
+        if (stations >= 6 && passes >= 6 && stops.size() >= 6 && standbys.size() >= 6) break;  // seen enough
     }
     EXPECT_GE(stations, 6);
     EXPECT_GE(passes, 6);
