@@ -27,11 +27,14 @@ def sprite(name, sprite_name, order, pos=(0, 0, 0), size=None, active=True, chil
     return o
 
 
-def label(name, pos, size, order, color=(0.25, 0.16, 0.08, 1), anchor=4):
+def label(name, pos, size, order, color=(0.25, 0.16, 0.08, 1), anchor=4, box_width=None):
+    text = {"type": "CustomText", "sortingLayer": "UI", "order_in_layer": order}
+    if box_width:
+        text.update({"valid_scale": True, "valid_scale_x": box_width})
     return {"name": name, "layer": UI, "position": list(pos), "components": [
-        {"type": "TextMesh", "characterSize": size, "anchor": anchor, "alignment": 1, "color": list(color),
-         "sortingLayer": "UI", "sortingOrder": order},
-        {"type": "CustomText", "sortingLayer": "UI", "order_in_layer": order}]}
+        {"type": "TextMesh", "characterSize": size, "anchor": anchor, "alignment": 1 if anchor % 3 == 1 else 0,
+         "color": list(color), "sortingLayer": "UI", "sortingOrder": order},
+        text]}
 
 
 def receiver(name, pos, size, layer=UI, drag=False, children=None, components=None):
@@ -95,14 +98,18 @@ def bubble(wardrobe):
             "children": kids}
 
 
-def header(title_y, height, center_y):
-    return [sprite("header", "book_panel", 44, (0, center_y, 0.05), size=(7.6, height)),
-            label("title", (-0.9, title_y, -0.01), 0.11, 46)]
+def header(height, center_y, title):
+    return [sprite("header", "book_panel", 44, (0, center_y, 0.05), size=(7.6, height)), title]
+
+
+# The title sits below the acorn counter that the screen keeps at its top-left
+# corner (in the book, left of the found counter) and shrinks to its room.
+TITLE = label("title", (-3.45, 0.8, -0.01), 0.11, 46, anchor=3, box_width=4.1)
 
 
 def book():
     contents = receiver("contents", (0, 4.6, 0), (7.5, 13.4), layer=SCROLL, drag=True, children=(
-        header(1.68, 1.6, 1.3) + [
+        header(1.6, 1.3, TITLE) + [
             number("num_0", (1.75, 0.95, -0.01), 2),
             sprite("slash", "book_slash", 46, (1.95, 0.95, -0.01)),
             number("num_1", (2.15, 0.95, -0.01), 1),
@@ -155,7 +162,7 @@ def preview_mole():
 
 def wardrobe():
     contents = receiver("contents", (0, 4.6, 0), (7.5, 13.4), layer=SCROLL, drag=True, children=(
-        header(1.68, 3.7, 0.3) + [
+        header(3.7, 0.3, TITLE) + [
             receiver("b_close", (3.1, 1.68, -0.05), (0.8, 0.8),
                      children=[sprite("button", "book_close", 47)]),
             sprite("stage", "book_stage", 45, (0, -0.9, 0.02), size=(3.2, 0.3)),

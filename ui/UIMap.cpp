@@ -249,12 +249,13 @@ void UIMap::Show() {
 
 void UIMap::SetPlaces() {
     const Data::Lang lang = data ? data->settings.lang : Data::Lang::En;
-    const bool cjk = lang == Data::Lang::Ja || lang == Data::Lang::Zh_cn || lang == Data::Lang::Zh_tw;
+    const bool cjk = lang == Data::Lang::Ja || lang == Data::Lang::Zh_cn || lang == Data::Lang::Zh_tw ||
+                     lang == Data::Lang::Ko;
     for (int i = 0; i < PlaceCount; ++i) {
         engine::Object* t = place_text[i].get();
         if (!t) continue;
         Common::SetLabel(t, TextAsset::GetMapName(static_cast<Type>(i)));
-        if (auto* ct = t->GetComponent<CustomText>()) ct->SetCharacterSize(cjk ? 0.07f : 0.06f);
+        if (auto* ct = t->GetComponent<CustomText>()) ct->SetCharacterSize(cjk ? PlaceSizeCjk : PlaceSize);
         if (auto* tm = t->GetComponent<engine::TextMesh>(); tm && place_bg[i]) {
             const float w = engine::TextMeasure::MeshSize(*tm).x;
             const float h = place_bg[i]->size.y > 0 ? place_bg[i]->size.y : 0.4f;

@@ -48,6 +48,8 @@ public:
         Max
     };
     static constexpr int PlaceCount = static_cast<int>(Type::Max);
+    // Place labels: no smaller than the screen's own smallest text (0.07).
+    static constexpr float PlaceSize = 0.08f, PlaceSizeCjk = 0.09f;
     static constexpr int Columns = Topology::MapHashX, Rows = Topology::MapHashY;
     static constexpr int CellCount = Columns * Rows;
 

@@ -134,7 +134,9 @@ void UIPurchaseAcorn::SetItemPos() {
     using L = Data::Lang;
     L lang = data->settings.lang;
     float size = 0.08f, spacing = 0.7f;
-    if (lang == L::Zh_cn || lang == L::Zh_tw) size = 0.09f;
+    // Full-width glyphs touch at the Latin pitch.
+    if (lang == L::Zh_cn || lang == L::Zh_tw) size = 0.09f, spacing = 0.9f;
+    else if (lang == L::Ko) spacing = 0.9f;
     else if (lang == L::Ja) size = 0.09f, spacing = 1.0f;
     else if (lang == L::De) size = 0.075f;
     if (auto* label = desc->GetComponent<CustomText>()) {

@@ -54,7 +54,10 @@ void SetText(CustomText* label, const std::string& text) {
     if (label) label->SetText(text, -1);
 }
 
-bool IsCjk(Data::Lang l) { return l == Data::Lang::Ja || l == Data::Lang::Zh_cn || l == Data::Lang::Zh_tw; }
+// Languages whose glyphs fill the em: they take more room between lines.
+bool IsCjk(Data::Lang l) {
+    return l == Data::Lang::Ja || l == Data::Lang::Zh_cn || l == Data::Lang::Zh_tw || l == Data::Lang::Ko;
+}
 
 void SetAlpha(engine::SpriteRenderer* sr, float a) {
     if (sr) sr->color.a = a;

@@ -363,6 +363,11 @@ void UISleeping::SetTextSize() {
     }
     SetWidth(b_play_sr, std::max(Width(play_text) + 1.5f, 3.5f));
     SetWidth(wakeup_sr, std::max(Width(wakeup_text) + 1.0f, 4.0f));
+    // A long label pushes the icon left, inside the widened button.
+    if (wakeup_video_bg && wakeup_text) {
+        const float left = wakeup_text->gameObject()->localPosition().x - Width(wakeup_text) / 2.0f;
+        Utils::SetLocalPositionX(wakeup_video_bg->gameObject(), std::min(VideoIconX, left - 0.45f));
+    }
 }
 
 // ---- The wake-up button ----------------------------------------------------

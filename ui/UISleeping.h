@@ -27,6 +27,7 @@ public:
     static constexpr float BarMax = 69.0f;
     static constexpr float PosX3 = -0.64f, PosX2 = -0.73f, PosX1 = -0.84f;
     static constexpr float BreathLimit = 5.0f;
+    static constexpr float VideoIconX = -1.45f;  // the wake-up button's video icon, left of a short label
     static constexpr int StomachWake = 80;  // no wake-up video from here on
 
     static UISleeping* instance;

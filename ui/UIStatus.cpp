@@ -308,7 +308,7 @@ void UIStatus::Info::SetDescLineSpacing() {
     Data* d = GetData();
     Data::Lang lang = d ? d->settings.lang : Data::Lang::En;
     float spacing = 0.7f;
-    if (lang == Data::Lang::Zh_cn || lang == Data::Lang::Zh_tw) spacing = 0.9f;
+    if (lang == Data::Lang::Zh_cn || lang == Data::Lang::Zh_tw || lang == Data::Lang::Ko) spacing = 0.9f;
     else if (lang == Data::Lang::Ja) spacing = 1.2f;
     if (!desc) return;
     if (auto* ct = desc->GetComponent<CustomText>()) ct->SetLineSpacing(spacing);
