@@ -128,6 +128,9 @@ bool Mole::TargetEntranceUnderground(engine::Vec2 pos, Topology::NodeUnit* entra
     if (!t || !here) return false;
     ForceStop();
     explore.Clear();
+    // The new molehill is part of the way down: its records wait with the rest.
+    Data::SetDeter(true);
+    deter_owned = true;
     prepare_molehill = t ? t->SelectEntranceCandicate(entrance_candicate) : nullptr;
     mode = Mode::CreateEntranceUnderground;
     auto r = t->GetRoute(here->id, entrance_candicate->id());
@@ -150,8 +153,6 @@ bool Mole::TargetEntranceUnderground(engine::Vec2 pos, Topology::NodeUnit* entra
         engine::Vec2 q = GetPointPos(pos, id);
         SetPoint(true, q);
         called_pos = q;
-        Data::SetDeter(true);
-        deter_owned = true;
         if (!data->IsAcheved(Data::Key::HelpOper)) Finger::Dispose();
         return true;
     }
@@ -160,6 +161,7 @@ bool Mole::TargetEntranceUnderground(engine::Vec2 pos, Topology::NodeUnit* entra
     mode = Mode::Free;
     if (t) t->UnsetEntranceCandicate(entrance_candicate, prepare_molehill.get());
     prepare_molehill = nullptr;
+    EndErrandDeter();
     return false;
 }
 
