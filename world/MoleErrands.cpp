@@ -129,6 +129,8 @@ bool Mole::TargetEntranceUnderground(engine::Vec2 pos, Topology::NodeUnit* entra
     ForceStop();
     explore.Clear();
     // The new molehill is part of the way down: its records wait with the rest.
+    const bool was_owned = deter_owned;
+    const bool was_deter = Data::IsDeter();
     Data::SetDeter(true);
     deter_owned = true;
     prepare_molehill = t ? t->SelectEntranceCandicate(entrance_candicate) : nullptr;
@@ -161,7 +163,9 @@ bool Mole::TargetEntranceUnderground(engine::Vec2 pos, Topology::NodeUnit* entra
     mode = Mode::Free;
     if (t) t->UnsetEntranceCandicate(entrance_candicate, prepare_molehill.get());
     prepare_molehill = nullptr;
-    EndErrandDeter();
+    // Back to how the writes were before this errand.
+    deter_owned = was_owned;
+    if (!was_deter) Data::SetDeter(false);
     return false;
 }
 
