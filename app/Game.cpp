@@ -115,17 +115,24 @@ bool WorldPlaneToScreen(float x, float y, float& sx, float& sy) {
 
 bool SaveGame() {
     saved_at_exit = true;
+    Manager::ReleaseHeldWrites(true);
     if (Data::Flush()) return true;
     engine::Log::Error("save: the game could not be saved: " + Nimbrel::PlayerPrefs::FlushError());
     return false;
 }
 
 void PauseGame() {
-    if (DataHolder::Get()) Data::Flush();
+    if (!DataHolder::Get()) return;
+    // A game in the background may be ended without another word.
+    Manager::ReleaseHeldWrites(false);
+    Data::Flush();
 }
 
 void ShutdownGame() {
-    if (!saved_at_exit) Data::Flush();
+    if (!saved_at_exit) {
+        Manager::ReleaseHeldWrites(true);
+        Data::Flush();
+    }
     saved_at_exit = false;
     engine::World::Reset();
 }

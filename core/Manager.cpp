@@ -301,6 +301,23 @@ engine::Vec2 Manager::ConvWorldPos(engine::Vec2 local) {
     return {p.x, p.y};
 }
 
+void Manager::ReleaseHeldWrites(bool ending) {
+    if (!Data::IsDeter()) return;
+    Mole* m = instance ? instance->mole.get() : nullptr;
+    if (m && m->OwnsHeldWrites()) {
+        // A way through an entrance or into an area is stored whole or not at
+        // all: half of one leaves tunnels the mole cannot dig on from.
+        if (!ending) return;
+        Data::CleanDeterQueue();
+        Data::SetDeter(false);
+        return;
+    }
+    // A lesson's writes (what the player bought meanwhile) are kept; the
+    // lesson itself comes again, its flag being set only at its end.
+    Data::SetDeter(false);
+    if (!ending) Data::SetDeter(true);
+}
+
 Topology* Manager::GetTopology() { return instance ? instance->topology.get() : nullptr; }
 Data* Manager::GetData() { return instance ? instance->data : nullptr; }
 
@@ -366,6 +383,7 @@ bool Manager::BackKey() {
         UIPurchaseAcorn::ForceClose();
     } else {
         // Quitting writes the save file first, so nothing since the last flush is lost.
+        ReleaseHeldWrites(true);
         Data::Flush();
         engine::Application::Quit();
     }

@@ -62,6 +62,9 @@ public:
     static void SetInstance(Manager* m) { instance = m; }
     static Topology* GetTopology();
     static Data* GetData();
+    // The store's held-back writes before the file is written at the end of
+    // the game (`ending`) or for a pause in the background.
+    static void ReleaseHeldWrites(bool ending);
 
     // Steps of the loop.
     void DoUpdate();

@@ -63,6 +63,8 @@ public:
     Vec2 size{0, 0};  // (0, 0): the sprite's own size
     MaskInteraction maskInteraction = MaskInteraction::None;
     std::string material;
+    // Drawn in place of the sprite's own label when not empty.
+    std::string label;
     // This renderer's own material instance, made on first use.
     Material* GetMaterial() {
         if (!material_) material_ = std::make_shared<Material>(Material{material, {}});
@@ -77,6 +79,7 @@ public:
         v("size", size);
         v("maskInteraction", maskInteraction);
         v("material", material);
+        v("label", label);
     }
 
 private:

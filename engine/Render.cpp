@@ -249,6 +249,7 @@ void BuildDrawList(DrawList& out, int cullingMask) {
                 it.flipX = s->flipX;
                 it.flipY = s->flipY;
                 it.color = Mul(def->color, s->color);
+                it.label = s->label.empty() ? std::string_view(def->label) : std::string_view(s->label);
                 it.mask = s->maskInteraction;
                 if (it.mask != MaskInteraction::None) out.anyMasked = true;
             } else if (auto* pr = dynamic_cast<ParticleSystemRenderer*>(r)) {
@@ -258,6 +259,7 @@ void BuildDrawList(DrawList& out, int cullingMask) {
                 if (!def || !ps) continue;
                 it.kind = DrawItem::Kind::Sprite;
                 it.def = def;
+                it.label = def->label;
                 it.color = Mul(def->color, pr->color);
                 it.world = o->WorldMatrix();
                 for (const ParticleSystem::Particle& p : ps->particles()) {

@@ -61,6 +61,8 @@ struct DrawItem {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool flipX = false, flipY = false;
     Color color{};
+    // The text drawn on the sprite: its renderer's own label, else the entry's.
+    std::string_view label;
     MaskInteraction mask = MaskInteraction::None;
     int maskSet = -1;  // the masks that cut it: an index into DrawList::maskSets
 };

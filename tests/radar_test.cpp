@@ -1,6 +1,9 @@
 // The smell radar: the still hold that opens it, its arrows, its stomach cost,
 // its first-use hint and the release that closes it.
+#include <cmath>
+
 #include "engine/Input.h"
+#include "engine/Render.h"
 #include "items_support.h"
 #include "town/SearchItem.h"
 #include "ui/Common.h"
@@ -118,6 +121,60 @@ TEST_F(RadarTest, ArrowsTakeTheNearestItemPerDirection) {
     radar->SetNonLader();
     EXPECT_EQ(Shown(), 0);
     EXPECT_TRUE(radar->info->activeSelf());
+}
+
+// Each drawn triangle of an arrow has its tip toward the arrow's item, whatever
+// side of the mole the item lies on.
+TEST_F(RadarTest, DrawnArrowsPointAtTheirItems) {
+    Smell(20);
+    const engine::Vec2 m = Pos();
+    const float degs[] = {0.0f, 90.0f, 200.0f, 300.0f};
+    const I items[] = {I::Marble_0, I::Eraser_0, I::Stone_0, I::Pencil_0};
+    for (int i = 0; i < 4; ++i) {
+        const float r = degs[i] * 3.14159265f / 180.0f;
+        Put(items[i], m + engine::Vec2{std::cos(r) * 20.0f, std::sin(r) * 20.0f});
+    }
+    radar->SetEffect();
+    ASSERT_EQ(Shown(), 4);
+    radar->contents->SetActive(true);  // as the held finger opens it
+    engine::DrawList list;
+    engine::BuildDrawList(list);
+    const engine::Vec2 mw = Manager::ConvWorldPos(m);
+    int checked = 0;
+    for (const auto& e : radar->effects) {
+        if (!e.Shown()) continue;
+        for (const auto& bar : e.renderers) {
+            if (!bar || !bar->gameObject()->activeInHierarchy()) continue;
+            const engine::DrawItem* it = nullptr;
+            for (const auto& d : list.items)
+                if (d.sprite == bar.get()) it = &d;
+            ASSERT_NE(it, nullptr);
+            ASSERT_EQ(it->def->shape, engine::SpriteShape::Triangle);
+            // The tip is the middle of the picture's top edge, the base its bottom.
+            const float cx = (it->x0 + it->x1) * 0.5f;
+            const engine::Vec3 tip = it->world.Apply({cx, it->y1, 0.0f});
+            const engine::Vec3 base = it->world.Apply({cx, it->y0, 0.0f});
+            const float pointing = std::atan2(tip.y - base.y, tip.x - base.x);
+            // Toward the item, seen from where the arrow stands.
+            const engine::Vec3 at = bar->transform()->position();
+            float want = -1.0f;
+            float best = 1e9f;
+            for (int i = 0; i < 4; ++i) {
+                const float r = degs[i] * 3.14159265f / 180.0f;
+                const engine::Vec2 iw = Manager::ConvWorldPos(m + engine::Vec2{std::cos(r) * 20.0f, std::sin(r) * 20.0f});
+                const float from_mole = std::atan2(at.y - mw.y, at.x - mw.x);
+                const float d = std::abs(std::remainder(from_mole - std::atan2(iw.y - mw.y, iw.x - mw.x), 6.2831853f));
+                if (d < best) {
+                    best = d;
+                    want = std::atan2(iw.y - at.y, iw.x - at.x);
+                }
+            }
+            EXPECT_LT(std::abs(std::remainder(pointing - want, 6.2831853f)), 0.1f)
+                << "arrow at " << e.anim->localEulerZ() << " degrees points at " << pointing * 57.29578f;
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 12);  // three bars on each arrow at this range
 }
 
 TEST_F(RadarTest, HoldChargesTheStomachShowsTheHintOnceAndDigsNothing) {

@@ -7,7 +7,9 @@
 #include "core/Data.h"
 #include "core/DataHolder.h"
 #include "core/Manager.h"
+#include "texts/TextAsset.h"
 #include "engine/Input.h"
+#include "engine/Render.h"
 #include "engine/World.h"
 #include "ui/Common.h"
 #include "ui/SoundManager.h"
@@ -334,6 +336,59 @@ TEST_F(BookTest, BubbleOpensOnFoundItemsAndATapOnItClearsTheSelection) {
     EXPECT_EQ(book->current, nullptr);
 }
 
+// Found items are drawn with their names in the player's language, long ones
+// by their longest word; the wardrobe's cells the same.
+TEST_F(BookTest, CellsReadTheItemsNamesInThePlayersLanguage) {
+    Boot();
+    D()->AddItem(T::Candy_0);
+    D()->AddItem(T::Cap_0);
+    UIItem* book = UI::instance->ui_item.get();
+    for (Data::Lang lang : {Data::Lang::En, Data::Lang::De, Data::Lang::Ja}) {
+        SCOPED_TRACE(static_cast<int>(lang));
+        D()->SetLang(lang);
+        book->Show();
+        Frames(1);
+        engine::DrawList list;
+        engine::BuildDrawList(list);
+        for (T t : {T::Candy_0, T::Cap_0}) {
+            UIItem::ItemUnit* u = Unit(book, t);
+            ASSERT_NE(u, nullptr);
+            std::string drawn = "(not drawn)";
+            for (const auto& it : list.items)
+                if (it.sprite == u->icon.get()) drawn = std::string(it.label);
+            EXPECT_EQ(drawn, SpriteAsset::ShortLabel(TextAsset::GetItem(t), 10));
+            EXPECT_EQ(drawn.find('_'), std::string::npos) << drawn;  // not the internal id
+        }
+        book->OnClose();
+        Frames(1);
+    }
+    D()->SetLang(Data::Lang::En);
+    UIClothes* wardrobe = UI::instance->ui_clothes.get();
+    wardrobe->Show();
+    Frames(1);
+    UIItem::ItemUnit* cap = Unit(wardrobe, T::Cap_0);
+    ASSERT_NE(cap, nullptr);
+    EXPECT_EQ(cap->icon->label, SpriteAsset::ShortLabel(TextAsset::GetItem(T::Cap_0), 10));
+}
+
+TEST(ShortLabel, LongNamesKeepTheirLongestWord) {
+    const struct {
+        const char* name;
+        size_t max;
+        const char* want;
+    } cases[] = {
+        {"Speed", 7, "Speed"},
+        {"Claw Strength", 7, "Strength"},
+        {"Acorn Drop Rate", 7, "Acorn"},
+        {"Fuerza de garras", 7, "Fuerza"},  // the first of equals
+        {"Krallenkraft", 7, "Krallenkraft"},  // one word stays whole
+        {"도토리 확률", 7, "도토리 확률"},    // six characters fit
+        {"橡子掉落率", 4, "橡子掉落率"},
+        {"", 7, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SpriteAsset::ShortLabel(c.name, c.max), c.want) << c.name;
+}
+
 TEST_F(BookTest, BubbleStaysOnScreen) {
     Boot();
     UIItem* book = UI::instance->ui_item.get();
@@ -343,6 +398,13 @@ TEST_F(BookTest, BubbleStaysOnScreen) {
     const float right = UIItem::ClampToScreen(space, 100.0f, 2.0f);
     EXPECT_NEAR(left + right, 0.0f, 1e-3);
     EXPECT_GT(right, 0.0f);
+    // The bubble and its shadow (0.08 to the right) stand inside the screen.
+    engine::Camera* cam = engine::World::FindRoot("UICamera")->GetComponent<engine::Camera>();
+    const float edge = space->InverseTransformPoint(
+                                cam->ScreenToWorldPoint({static_cast<float>(engine::Input::screenWidth()), 0.0f}))
+                           .x;
+    EXPECT_LT(right + 2.0f + 0.08f, edge);
+    EXPECT_GT(left - 2.0f, -edge);
     EXPECT_FLOAT_EQ(UIItem::ClampToScreen(space, 0.3f, 2.0f), 0.3f);
     EXPECT_FLOAT_EQ(UIItem::BubbleWidth(1.0f), 4.0f);
     EXPECT_FLOAT_EQ(UIItem::BubbleWidth(3.5f), 5.5f);

@@ -2,6 +2,7 @@
 // exception panel, in a running game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "mole_fixture.h"
@@ -289,6 +290,38 @@ TEST_F(DialogTest, ReplacedObstacleBubbleGivesTheBodyBack) {
     Frames(150);
     EXPECT_FALSE(ErrorMsg::Exist());
     EXPECT_FALSE(mole->pause);
+}
+
+// The digging bubble in every language, with one and two digits: the needed
+// level stands after the ability's name, both inside the bubble.
+TEST_F(DialogTest, DiggingBubbleNumberFollowsTheName) {
+    BootMole();
+    for (int l = 0; l < static_cast<int>(Data::Lang::Max); ++l)
+        for (int level : {4, 12}) {
+            SCOPED_TRACE("lang " + std::to_string(l) + " level " + std::to_string(level));
+            data->SetLang(static_cast<Data::Lang>(l));
+            ErrorMsg::ShowDigging({0, -5}, level);
+            ASSERT_TRUE(ErrorMsg::Exist());
+            engine::Object* root = ErrorMsg::instance->gameObject();
+            engine::Object* text = root->Find("text");
+            engine::Object* number = root->Find("number");
+            const float w = text->GetComponent<CustomText>()->GetTextSize().x;
+            ASSERT_GT(w, 0.0f);
+            const float name_right = text->localPosition().x + w / 2.0f;
+            // Digit slots are 0.3 wide; the leftmost one in use is the highest digit.
+            float digits_left = 1e9f, digits_right = -1e9f;
+            for (const auto& d : number->children())
+                if (auto* sr = d->GetComponent<engine::SpriteRenderer>(); sr && !sr->sprite.empty()) {
+                    const float x = number->localPosition().x + d->localPosition().x;
+                    digits_left = std::min(digits_left, x - 0.15f);
+                    digits_right = std::max(digits_right, x + 0.15f);
+                }
+            const float half = root->Find("bg")->GetComponent<engine::SpriteRenderer>()->size.x / 2.0f;
+            EXPECT_GE(digits_left, name_right + 0.04f);
+            EXPECT_LE(digits_right, half);
+            EXPECT_GE(text->localPosition().x - w / 2.0f, -half);
+        }
+    data->SetLang(Data::Lang::En);
 }
 
 // A component that throws from the call it is told to.

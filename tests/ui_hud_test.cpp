@@ -1,5 +1,7 @@
 // The HUD's acorn counter, stomach gauge and caption as the scene sets them up.
 #include "TestSupport.h"
+#include "engine/Render.h"
+#include "ui/Common.h"
 #include "core/DataHolder.h"
 #include "ui/SpriteAsset.h"
 #include "ui/UI.h"
@@ -26,6 +28,33 @@ protected:
         Frames(2);
     }
 };
+
+// Labels are drawn at the end of their sorting layer: the counter's and the
+// gauge's labelled sprites lie in a layer below the opening's black cover, so
+// none of their text shows through it.
+TEST_F(HudTest, TheOpeningsCoverHidesTheCounterAndTheGauge) {
+    Common::IrisOut::Show(0.0f, 5.0f, [] {});
+    Frames(10);
+    ASSERT_TRUE(Common::IrisOut::Exist());
+    engine::DrawList list;
+    engine::BuildDrawList(list);
+    const engine::DrawItem* cover = nullptr;
+    for (const auto& it : list.items)
+        if (it.def && it.def->name == "ui_iris_cover") cover = &it;
+    ASSERT_NE(cover, nullptr);
+    int hud = 0;
+    for (engine::Object* root : {UIAcorn::instance->gameObject(), UI::GetStomach()->gameObject()})
+        for (const auto& it : list.items) {
+            if (it.label.empty() || !it.sprite) continue;
+            for (engine::Object* o = it.sprite->gameObject(); o; o = o->parent())
+                if (o == root) {
+                    ++hud;
+                    EXPECT_LT(it.layer, cover->layer) << it.sprite->gameObject()->name << " " << it.label;
+                    break;
+                }
+        }
+    EXPECT_GE(hud, 2);  // the acorn and its digit at least (the gauge hides when idle)
+}
 
 TEST_F(HudTest, TheCounterShowsTheBalanceInDigitSprites) {
     UIAcorn::SetAcorn(data->GetAcorn(), 305);

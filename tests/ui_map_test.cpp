@@ -5,6 +5,9 @@
 #include "core/Data.h"
 #include "core/DataHolder.h"
 #include "core/Manager.h"
+#include "engine/Render.h"
+#include "ui/CustomText.h"
+#include "ui/Number.h"
 #include "ui/UI.h"
 #include "ui/UIMap.h"
 #include "ui/UIReport.h"
@@ -115,6 +118,37 @@ TEST_F(MapTest, HomeWarpIsFreeWithAnEmptyBalanceAndAPaidOneIsRefused) {
     EXPECT_TRUE(map->IsOpen());
     EXPECT_FALSE(map->OnCloseSelect());
     map->OnClose();
+}
+
+// The price stands after "Required Acorns" in every language, inside the
+// dialog, its figures about as tall as the caption's letters.
+TEST_F(MapTest, WarpDialogShowsThePriceAfterItsCaption) {
+    Area().warp.achieved[static_cast<int>(WT::Park)] = 1;
+    for (int l = 0; l < static_cast<int>(Data::Lang::Max); ++l) {
+        SCOPED_TRACE(l);
+        d->SetLang(static_cast<Data::Lang>(l));
+        map->Show();
+        Frames(2);
+        map->OnTouchWarpIcon();
+        map->OnTouchWarp(static_cast<int>(WT::Park));
+        engine::Object* label = map->warp_info.label.get();
+        Number* price = map->warp_info.acorn_count.get();
+        ASSERT_NE(label, nullptr);
+        ASSERT_NE(price, nullptr);
+        const engine::Vec2 text = label->GetComponent<CustomText>()->GetTextSize();
+        auto* digit = price->numbers[0].get();
+        ASSERT_FALSE(digit->sprite.empty());
+        const engine::SpriteDef* def = engine::Sprites::Find(digit->sprite);
+        ASSERT_NE(def, nullptr);
+        const float scale = price->transform()->localScale().x;
+        const float digit_left = price->transform()->localPosition().x - def->size.x * scale / 2.0f;
+        EXPECT_GE(digit_left, label->localPosition().x + text.x / 2.0f);
+        EXPECT_LE(digit_left + def->size.x * scale, 1.6f);  // the dialog is 3.2 wide
+        // A digit's figure is drawn 0.42 of its height: about the caption's letters.
+        EXPECT_GE(0.42f * def->size.y * scale, 0.6f * text.y);
+        map->OnClose();
+    }
+    d->SetLang(Data::Lang::En);
 }
 
 }  // namespace

@@ -54,6 +54,35 @@ TEST_F(StatusTest, NewGameGaugesAndTheAffordableMark) {
     EXPECT_FALSE(G(T::Nail).icon_up->activeSelf());
 }
 
+// The round icons are drawn with their abilities' names in the player's
+// language (short forms where the name is long), not with internal letters.
+TEST_F(StatusTest, IconsReadTheAbilitiesNames) {
+    Open(0);
+    const struct {
+        Data::Lang lang;
+        T type;
+        const char* label;
+    } cases[] = {
+        {Data::Lang::En, T::Speed, "Speed"},       {Data::Lang::En, T::Nail, "Strength"},
+        {Data::Lang::En, T::Smell, "Scent"},       {Data::Lang::De, T::Speed, "Tempo"},
+        {Data::Lang::Fr, T::Nail, "griffes"},      {Data::Lang::Ja, T::Smell, "嗅覚"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        data->SetLang(c.lang);
+        s->Show();
+        auto* icon = G(c.type).root->Find("icon")->GetComponent<engine::SpriteRenderer>();
+        engine::DrawList list;
+        engine::BuildDrawList(list);
+        const engine::DrawItem* drawn = nullptr;
+        for (const auto& it : list.items)
+            if (it.sprite == icon) drawn = &it;
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_EQ(std::string(drawn->label), c.label);
+    }
+    data->SetLang(Data::Lang::En);
+}
+
 TEST_F(StatusTest, LevelUpSpendsThePriceAndPausesTheTaps) {
     const int price = Price(T::Nail, 0);
     Open(price);

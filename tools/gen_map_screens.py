@@ -88,7 +88,7 @@ def map_screen():
                                                           {"type": "TouchEvent"}], active=False))
     warp_info = obj("warp_info", (0, -1.0, -0.5), [sr("map_info_bg", 60)], [
         obj("need_acorn", (0, 0.35, -0.01), [], [obj("label", (-0.6, 0, 0), text(62, 0.07)),
-                                                number("text", (1.2, 0, 0), 62, 2, 0.3, 0.6, 1)]),
+                                                number("text", (1.2, 0, 0), 62, 2, 0.42, 1.0, 1)]),
         button("b_ok", (0.8, -0.45, -0.01), "map_button", (1.3, 0.6), 61, True, True),
         button("b_cancel", (-0.8, -0.45, -0.01), "map_button", (1.3, 0.6), 61, True, True)], active=False)
     contents = obj("contents", (0, 3.0, -1), [{"type": "BoxCollider2D", "size": [40, 22], "offset": [0, -3]}, {"type": "TouchEvent"}], [

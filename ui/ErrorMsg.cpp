@@ -11,6 +11,7 @@
 #include "texts/TextAsset.h"
 #include "ui/Common.h"
 #include "ui/CustomText.h"
+#include "ui/Number.h"
 #include "ui/SoundManager.h"
 #include "ui/UISleeping.h"
 #include "world/Mole.h"
@@ -20,6 +21,11 @@ engine::RoutineId ErrorMsg::delay;
 int ErrorMsg::obstacles_count = 0;
 
 namespace {
+// The digging bubble's row: margin, name, gap, digits (0.3 wide), margin.
+constexpr float DiggingMargin = 0.11f;
+constexpr float DiggingGap = 0.08f;
+constexpr float DiggingDigit = 0.3f;
+
 ErrorMsg* Make(const char* path, engine::Vec2 pos) {
     engine::Object* parent = Manager::instance ? Manager::instance->transform() : nullptr;
     engine::Object* o = engine::Content::Instantiate(path, parent);
@@ -56,18 +62,27 @@ void ErrorMsg::ShowDigging(engine::Vec2 pos, int level) {
     engine::Object* text = root->Find("text");
     const std::string& name = TextAsset::GetAbilityName(Data::Ability::Type::Nail);
     Common::SetLabel(text, name);
+    engine::Object* number = root->Find("number");
+    Common::SetNumber(number, level);
+    Number* digits = number ? number->GetComponent<Number>() : nullptr;
+    float w = 0.0f;
+    if (auto* ct = text ? text->GetComponent<CustomText>() : nullptr) w = ct->GetTextSize().x;
+    else if (auto* tm = text ? text->GetComponent<engine::TextMesh>() : nullptr)
+        w = engine::TextMeasure::MeshSize(*tm).x * text->localScale().x;
+    // The digits after the first widen the bubble by their spacing.
+    const float more = digits && digits->digits() > 1 ? digits->spacing * static_cast<float>(digits->digits() - 1) : 0.0f;
+    const float width = w + 0.6f + more;
     if (engine::Object* bg = root->Find("bg"))
         if (auto* sr = bg->GetComponent<engine::SpriteRenderer>()) {
-            float w = 0.0f;
-            if (auto* ct = text ? text->GetComponent<CustomText>() : nullptr) w = ct->GetTextSize().x;
-            else if (auto* tm = text ? text->GetComponent<engine::TextMesh>() : nullptr)
-                w = engine::TextMeasure::MeshSize(*tm).x * text->localScale().x;
             engine::Vec2 s = sr->size;
             if (s.x == 0.0f && s.y == 0.0f)
                 if (const engine::SpriteDef* def = engine::Sprites::Find(sr->sprite)) s = def->size;
-            sr->size = {w + 0.6f, s.y};
+            sr->size = {width, s.y};
         }
-    Common::SetNumber(root->Find("number"), level);
+    // One row: the name from the left margin, the number after it.
+    const float left = -width / 2.0f + DiggingMargin;
+    if (text) Utils::SetLocalPositionX(text, left + w / 2.0f);
+    if (number) Utils::SetLocalPositionX(number, left + w + DiggingGap + DiggingDigit / 2.0f);
     delay = e->StartCoroutine(Utils::Delay(2.0f, [] { Dispose(); }));
     SoundManager::PlaySe(SoundManager::SeType::Beep_0);
 }

@@ -102,6 +102,34 @@ std::string SpriteAsset::Slot(const Sprites& table, int index, const char* what)
 #define MOLE_REG(expr) (instance ? (expr) : std::string())
 
 std::string SpriteAsset::GetNumber(int digit) { return MOLE_REG(Slot(instance->ui_number, digit, "ui_number")); }
+namespace {
+size_t Glyphs(const std::string& s) {
+    size_t n = 0;
+    for (unsigned char c : s) n += (c & 0xC0u) != 0x80u;
+    return n;
+}
+}  // namespace
+
+std::string SpriteAsset::ShortLabel(const std::string& name, size_t max_glyphs) {
+    if (Glyphs(name) <= max_glyphs) return name;
+    std::string best;
+    size_t best_n = 0, words = 0, start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find(' ', start);
+        if (end == std::string::npos) end = name.size();
+        const std::string word = name.substr(start, end - start);
+        if (!word.empty()) {
+            ++words;
+            if (Glyphs(word) > best_n) {
+                best = word;
+                best_n = Glyphs(word);
+            }
+        }
+        start = end + 1;
+    }
+    return words > 1 ? best : name;
+}
+
 std::string SpriteAsset::GetItem(Item::Type type) {
     return MOLE_REG(Slot(instance->items, static_cast<int>(type), "items"));
 }

@@ -66,6 +66,11 @@ public:
     static void Init();
     static void ResetForTests() { instance = nullptr; }
 
+    // A name as the label of a placeholder box that holds about `max_glyphs`
+    // characters: the whole name when it fits, else its longest word (the
+    // first of equals) when the name has several.
+    static std::string ShortLabel(const std::string& name, size_t max_glyphs);
+
     static std::string GetNumber(int digit);
     static std::string GetItem(Item::Type type);
     static std::string GetRare(int rare);

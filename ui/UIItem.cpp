@@ -42,6 +42,8 @@ const std::vector<::Item::Type> UIItem::Orders = {
     T::Silver, T::Gold, T::Platinum, T::GoldClock, T::GoldHelmet, T::GoldSuit};
 
 namespace {
+// About what an item cell's placeholder box holds.
+constexpr size_t IconLabelGlyphs = 10;
 UIScrollController* OwnerOf(const UIItem::Container* c) { return c ? c->owner : nullptr; }
 engine::Handle<TouchEvent> Receiver(engine::Object* o) {
     return engine::Handle<TouchEvent>(o ? o->GetComponent<TouchEvent>() : nullptr);
@@ -81,6 +83,7 @@ void UIItem::ItemUnit::Refresh() {
     const bool found = Found();
     if (icon) {
         icon->sprite = SpriteAsset::GetItem(type);
+        icon->label = SpriteAsset::ShortLabel(TextAsset::GetItem(type), IconLabelGlyphs);
         icon->gameObject()->SetActive(found);
     }
     if (question) question->SetActive(!found);
@@ -232,8 +235,10 @@ float UIItem::ClampToScreen(engine::Object* space, float x, float half_width) {
     const float w = static_cast<float>(engine::Input::screenWidth());
     const float left = space->InverseTransformPoint(cam->ScreenToWorldPoint({0.0f, 0.0f})).x;
     const float right = space->InverseTransformPoint(cam->ScreenToWorldPoint({w, 0.0f})).x;
-    if (x - half_width <= left) return left + half_width;
-    if (x + half_width >= right) return right - half_width;
+    // A little room at either edge, so the bubble's shadow is not cut.
+    constexpr float Margin = 0.2f;
+    if (x - half_width <= left + Margin) return left + Margin + half_width;
+    if (x + half_width >= right - Margin) return right - Margin - half_width;
     return x;
 }
 

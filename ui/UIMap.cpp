@@ -502,6 +502,22 @@ void UIMap::WarpInfo::Init(UIMap* screen, engine::Object* t) {
     t->SetActive(false);
 }
 
+namespace {
+// The caption and the price as one row centred on the warp dialog: the digits
+// are 0.4 wide at the number's scale.
+void PlaceCost(engine::Object* label, Number* n) {
+    auto* text = label ? label->GetComponent<CustomText>() : nullptr;
+    if (!text || !n) return;
+    const float scale = n->transform()->localScale().x;
+    const float w = text->GetTextSize().x;
+    const float digits = (0.4f + n->spacing * static_cast<float>(std::max(n->digits(), 1) - 1)) * scale;
+    const float gap = 0.15f;
+    const float left = std::max(-(w + gap + digits) / 2.0f, -1.5f);
+    Utils::SetLocalPositionX(label, left + w / 2.0f);
+    Utils::SetLocalPositionX(n->gameObject(), left + w + gap + 0.2f * scale);
+}
+}  // namespace
+
 void UIMap::WarpInfo::Show(int t) {
     type = t;
     if (!root || !owner || !owner->data) return;
@@ -514,6 +530,7 @@ void UIMap::WarpInfo::Show(int t) {
     Common::SetLabel(b_cancel_text.get(), TextAsset::GetWord(TextAsset::Word::No));
     need_acorn = Cost(d, static_cast<WT>(t));
     if (acorn_count) acorn_count->Set(need_acorn);
+    PlaceCost(label.get(), acorn_count.get());
     auto ok = [this](bool on) {
         Enable(b_ok.get(), on);
         Alpha(b_ok_sr.get(), on ? 1.0f : 0.2f);

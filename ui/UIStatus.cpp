@@ -119,6 +119,10 @@ void UIStatus::Show() {
     for (Gauge& g : gauge) {
         g.Clear();
         g.Set(d ? d->ability.GetLevel(g.type) : 0);
+        // The round icon holds a short form of the ability's name.
+        if (engine::Object* icon = g.root ? g.root->Find("icon") : nullptr)
+            if (auto* sr = icon->GetComponent<engine::SpriteRenderer>())
+                sr->label = SpriteAsset::ShortLabel(TextAsset::GetAbilityName(g.type), 7);
     }
     if (engine::Object* title = transform()->Find("title"))
         Common::SetLabel(title, TextAsset::GetWord(TextAsset::Word::MenuStatus));

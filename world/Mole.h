@@ -46,6 +46,8 @@ public:
     static constexpr std::array<float, 2> RotateSpeedMax{1.3f, 1.0f};
 
     static Mole* instance;
+    // Whether the store's writes are held back by an errand under way.
+    bool OwnsHeldWrites() const { return deter_owned; }
 
     // ---- State machine ----------------------------------------------------
     bool running = false;

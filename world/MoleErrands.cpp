@@ -128,6 +128,11 @@ bool Mole::TargetEntranceUnderground(engine::Vec2 pos, Topology::NodeUnit* entra
     if (!t || !here) return false;
     ForceStop();
     explore.Clear();
+    // The new molehill is part of the way down: its records wait with the rest.
+    const bool was_owned = deter_owned;
+    const bool was_deter = Data::IsDeter();
+    Data::SetDeter(true);
+    deter_owned = true;
     prepare_molehill = t ? t->SelectEntranceCandicate(entrance_candicate) : nullptr;
     mode = Mode::CreateEntranceUnderground;
     auto r = t->GetRoute(here->id, entrance_candicate->id());
@@ -150,8 +155,6 @@ bool Mole::TargetEntranceUnderground(engine::Vec2 pos, Topology::NodeUnit* entra
         engine::Vec2 q = GetPointPos(pos, id);
         SetPoint(true, q);
         called_pos = q;
-        Data::SetDeter(true);
-        deter_owned = true;
         if (!data->IsAcheved(Data::Key::HelpOper)) Finger::Dispose();
         return true;
     }
@@ -160,6 +163,9 @@ bool Mole::TargetEntranceUnderground(engine::Vec2 pos, Topology::NodeUnit* entra
     mode = Mode::Free;
     if (t) t->UnsetEntranceCandicate(entrance_candicate, prepare_molehill.get());
     prepare_molehill = nullptr;
+    // Back to how the writes were before this errand.
+    deter_owned = was_owned;
+    if (!was_deter) Data::SetDeter(false);
     return false;
 }
 

@@ -123,7 +123,7 @@ void Painter::DrawLabel(Canvas& cv, const Affine& view, const DrawItem& it, cons
             hy = std::max(hy, p.y);
         }
     if (hx < 0 || hy < 0 || lx > static_cast<float>(cv.w) || ly > static_cast<float>(cv.h)) return;
-    const std::string& label = it.def->label;
+    const std::string label(it.label);
     float em = 0.42f * H;
     float w100 = TextMeasure::MeasurePixels(label, "", 100.0f).x;
     if (w100 <= 0) return;
@@ -237,7 +237,7 @@ void Painter::Paint(Canvas& cv) {
             if (!labels_.empty() && labels_.back()->layer != it.layer) flushLabels();
             if (it.kind == DrawItem::Kind::Sprite) {
                 DrawSprite(cv, view, it, clipOf(it));
-                if (!it.def->label.empty()) labels_.push_back(&it);
+                if (!it.label.empty()) labels_.push_back(&it);
             } else {
                 DrawText(cv, view, it, clipOf(it));
             }
