@@ -428,6 +428,8 @@ TEST_F(BookTest, TheCompletionMessageIsInFrontAndLeavesTheMenuShut) {
     EXPECT_FLOAT_EQ(box->root->localPosition().z, -5.0f);
     EXPECT_EQ(box->bg->sortingLayer, "UIFront");
     EXPECT_EQ(box->bg->sortingOrder, 2000);
+    Frames(3);  // the label has started: its text stays in front of the box
+    EXPECT_EQ(box->text->GetComponent<engine::TextMesh>()->sortingLayer, "UIFront");
     std::vector<engine::ParticleSystemRenderer*> confetti;
     book->gameObject()->GetComponentsInChildren(confetti);
     ASSERT_EQ(confetti.size(), 1u);
@@ -440,6 +442,7 @@ TEST_F(BookTest, TheCompletionMessageIsInFrontAndLeavesTheMenuShut) {
     ASSERT_TRUE(CloseMessages());
     EXPECT_TRUE(book->running);
     EXPECT_TRUE(Manager::instance->ui_mode);
+    EXPECT_FALSE(UI::instance->b_plus->gameObject()->activeInHierarchy());
     // A tap where the status button was reaches no second screen.
     engine::Input::QueuePress(status_button);
     engine::Input::QueueRelease(status_button);

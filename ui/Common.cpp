@@ -252,11 +252,17 @@ void Message::SetUIFront() {
         instance->picture->SetSortingLayerId(Layer::SL_UIFront);
         instance->picture->sortingOrder = 2001;
     }
-    if (instance->text)
+    if (instance->text) {
+        // Through the label, which keeps its layer when it starts or is set again.
+        if (auto* ct = instance->text->GetComponent<CustomText>()) {
+            ct->Init();
+            ct->SetSortingLayer(Layer::SL_UIFront);
+        }
         if (auto* tm = instance->text->GetComponent<engine::TextMesh>()) {
             tm->SetSortingLayerId(Layer::SL_UIFront);
             tm->sortingOrder = 2002;
         }
+    }
 }
 
 bool Message::ForceClose() {

@@ -299,8 +299,10 @@ void UIItem::Show() {
             SetTouchEnabled(true);
             if (Data* d = DataHolder::Get()) d->SetAchieved(Data::Key::AllItemCompleted_0);
             Manager::SetUI();
-            // The box gave the bottom menu back; the book still covers it.
+            // The box gave the bottom menu and the plus button back; the book
+            // still covers them.
             UI::SetBottomUIEnabled(false);
+            UI::SetPlusEnabled(false);
             running = true;
         });
         Common::Message::SetUIFront();
