@@ -239,6 +239,7 @@ TEST_F(ItemGetTest, TheBuyButtonGoesThroughTheVideoScreenAndBack) {
     EXPECT_TRUE(PriceShown());
     EXPECT_FALSE(Common::PromptAcorn::instance->root->activeSelf());
     EXPECT_TRUE(Manager::instance->ui_mode);
+    EXPECT_FALSE(UI::instance->b_plus->gameObject()->activeInHierarchy());
     EXPECT_NE(Screen()->acorn_num->numbers[0]->color, Screen()->acorn_num->default_color);
     // Again, and a video watched to its reward.
     buy();

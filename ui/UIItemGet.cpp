@@ -333,6 +333,8 @@ void UIItemGet::HidePuchaseAcorn() {
     PromptSetActive(false);
     DisplayManager::SetMainCamBlur(true);
     Manager::SetUI();
+    // The closed screen gave the plus button back: hidden again while this one shows.
+    UI::SetPlusEnabled(false);
     SoundManager::PlaySe(Se::Msg_0);
 }
 
