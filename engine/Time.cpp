@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <iomanip>
+#include <locale>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "engine/Log.h"
@@ -85,6 +89,32 @@ Clock::DateTime Clock::ToDateTime(int64_t ticks) {
     dt.month = m;
     dt.day = static_cast<int>(days - DaysFromCivil(y, m, 1)) + 1;
     return dt;
+}
+
+std::string Clock::LocalDateTimeText(int64_t ticks) {
+    const DateTime dt = ToDateTime(ticks);
+    std::tm tm{};
+    tm.tm_year = dt.year - 1900;
+    tm.tm_mon = dt.month - 1;
+    tm.tm_mday = dt.day;
+    tm.tm_hour = dt.hour;
+    tm.tm_min = dt.minute;
+    tm.tm_sec = dt.second;
+    const int64_t days = ticks / (86400 * TicksPerSecond);
+    tm.tm_wday = static_cast<int>((days + 1) % 7);  // 0001-01-01 was a Monday
+    tm.tm_yday = static_cast<int>(days - DaysFromCivil(dt.year, 1, 1));
+    tm.tm_isdst = -1;
+    // The user's locale from the environment; one this machine lacks gives
+    // the plain one.
+    std::locale loc = std::locale::classic();
+    try {
+        loc = std::locale("");
+    } catch (const std::runtime_error&) {
+    }
+    std::ostringstream out;
+    out.imbue(loc);
+    out << std::put_time(&tm, "%x %X");
+    return out.str();
 }
 
 int Clock::DaysInMonth(int year, int month) {

@@ -51,6 +51,9 @@ public:
         int year, month, day, hour, minute, second, millisecond;
     };
     static DateTime ToDateTime(int64_t ticks);
+    // The short date and the long time of the user's locale (LC_ALL,
+    // LC_TIME, LANG), e.g. "12/26/2026 09:00:00 AM" in en_US.
+    static std::string LocalDateTimeText(int64_t ticks);
     // "2026-12-26T09:00:00" (seconds, or the whole time, optional); false
     // when it does not parse or names no real date and time.
     static bool ParseIso(const std::string& text, int64_t& ticks);

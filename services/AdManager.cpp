@@ -110,8 +110,8 @@ void AdManager::interstitialAdFailedToShow() {
 // ---- Rewarded videos -------------------------------------------------------
 
 bool AdManager::LoadVideo() {
-    // The simulated bridge needs no network.
-    if (!instance || (!engine::Application::internetReachable() && !WebMediator::no_native)) return false;
+    // No network, no video: the simulated bridge is no exception.
+    if (!instance || !engine::Application::internetReachable()) return false;
     VideoRwd& v = instance->load_video;
     switch (v.state) {
     case State::NONE:

@@ -71,13 +71,8 @@ void ShowOutcome(Type type, Purpose purpose) {
 }
 
 std::string Description() {
-    // Short date and long time, as the device's default format writes them.
-    auto dt = engine::Clock::ToDateTime(engine::Clock::NowTicks());
-    int h12 = dt.hour % 12 == 0 ? 12 : dt.hour % 12;
-    char when[64];
-    std::snprintf(when, sizeof when, "%d/%d/%04d %d:%02d:%02d %s", dt.month, dt.day, dt.year, h12, dt.minute,
-                  dt.second, dt.hour < 12 ? "AM" : "PM");
-    return std::string("Save: ") + when;
+    // Short date and long time, in the user's own format.
+    return "Save: " + engine::Clock::LocalDateTimeText(engine::Clock::NowTicks());
 }
 
 bool IsBase64Char(char c) {

@@ -39,7 +39,10 @@ public:
     // Template values.
     NativeSetting setting;
     nlohmann::json setting_json;              // the "setting" object of the template
-    int build_version = 0;                    // the build number reported without a host
+    // The build number reported without a host. The template keeps 1: every
+    // save and cloud copy written so far carries it, and a copy whose number
+    // is above the app's would be refused as coming from a newer build.
+    int build_version = 0;
     std::string video_camera;                 // template of the simulated rewarded video
     std::string interstitial_camera;          // template of the simulated interstitial
     std::vector<int> video_weights{70, 30};   // draw of the simulated video's length

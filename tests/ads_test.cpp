@@ -2,7 +2,11 @@
 // machines, the spacing of interstitials and the simulated overlays.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+
+#include <nlohmann/json.hpp>
 
 #include "TestSupport.h"
 #include "core/Data.h"
@@ -233,6 +237,10 @@ TEST_F(AdsTest, TheVideoMachineAsksTheHostOnceAndPausesWhileItPlays) {
 
 TEST_F(AdsTest, TheSimulatedVideoCountsDownAndItsCancelButtonFailsIt) {
     Boot();
+    engine::Application::SetInternetReachable(true);
+    struct Net {
+        ~Net() { engine::Application::SetInternetReachable(false); }
+    } restore;
     ASSERT_TRUE(AdManager::LoadVideo());
     EXPECT_TRUE(AdManager::IsVideoLoadCompleted()) << "the simulation loads inside the call";
     int done = 0, failed = 0;
@@ -320,4 +328,41 @@ TEST_F(AdsTest, TheSummaryShowsTheFirstDelayAndTheSpacingOfInterstitials) {
     ASSERT_EQ(in["shown"].size(), 2u);
     EXPECT_GE(in["spacing"][0].get<int>(), 300);
     EXPECT_LT(in["spacing"][0].get<int>(), 310);
+}
+
+// The runner's simulated bridge needs no network, but without one no video is
+// offered: the acorns-for-a-video screen opened by the plus button keeps its
+// video button dimmed offline and ready online.
+TEST(AdsRun, OfflineNoVideoIsOffered) {
+    ResetGameForTests();
+    const std::string dir = FreshDir("ads_offline");
+    GameOptions opt;
+    opt.data_dir = dir;
+    opt.clock = "2026-12-26T09:00:00";
+    opt.lang = "en";
+    std::string err;
+    ASSERT_TRUE(SeedOpeningSeen(opt, err)) << err;
+    ResetGameForTests();
+    const std::string script = dir + "/plus.txt";
+    std::ofstream(script) << "20 tapo UI/b_plus\n";
+    struct Case {
+        const char* flag;
+        const char* state;
+        const char* button;
+    } cases[] = {{"", "LOAD_COMPLETED", "shown"}, {" --offline", "NONE", "dimmed"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flag);
+        const MoleRun run = RunMole("--headless --frames 60 --quiet --script " + script + " --data-dir " + dir +
+                                        " --clock 2026-12-26T09:00:00" + c.flag,
+                                    dir);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto j = nlohmann::json::parse(run.out, nullptr, false);
+        ASSERT_TRUE(j.is_object()) << run.out;
+        bool open = false;
+        for (auto& s : j["ui"]["open"]) open |= s == "puchase_acorn";
+        EXPECT_TRUE(open) << j["ui"]["open"];
+        EXPECT_EQ(j["services"]["ads"]["video"]["state"], c.state);
+        EXPECT_EQ(j["ui"]["buttons"]["b_buy"], c.button);
+    }
+    std::filesystem::remove_all(dir);
 }

@@ -1,5 +1,6 @@
 // Prize views: the picture's glide and glow, the flying acorns they send and the
 // acorn counter those acorns land on.
+#include <algorithm>
 #include <map>
 
 #include "acorn_fixture.h"
@@ -7,6 +8,7 @@
 #include "texts/TextAsset.h"
 #include "town/BonusView.h"
 #include "ui/Common.h"
+#include "ui/SoundManager.h"
 #include "ui/UIAcorn.h"
 #include "ui/UIAcornObject.h"
 
@@ -110,6 +112,35 @@ TEST_F(BonusViewTest, AcornPrizesAddTheirAcornsAsTheyLand) {
         for (auto& a : r.seen) EXPECT_FALSE(a);
         ResetGameForTests();
     }
+}
+
+// The third landing sound needs an acorn that has landed before: the first
+// landing of every pooled acorn plays one of the other two.
+TEST_F(BonusViewTest, APooledAcornsFirstLandingNeverPlaysTheThirdSound) {
+    BootAcorns();
+    auto played = [](SoundManager::SeType se) {
+        return std::count(SoundManager::played_se.begin(), SoundManager::played_se.end(), se);
+    };
+    using Se = SoundManager::SeType;
+    const auto third = played(Se::Acorn_0);
+    const auto landings = played(Se::Acorn_1) + played(Se::Acorn_2);
+    // Silver prizes of three acorns, each acorn new: every landing a first one.
+    for (int i = 0; i < 12; ++i) {
+        ASSERT_NE(BonusView::Show(Bonus::Type::SilverAcorn, mole->transform()->localPosition().xy(), -1, -1, -1),
+                  nullptr);
+        const Run r = RunViews();
+        ASSERT_EQ(r.most_acorn_objects, 3);
+    }
+    EXPECT_EQ(played(Se::Acorn_0), third);
+    EXPECT_EQ(played(Se::Acorn_1) + played(Se::Acorn_2), landings + 36);
+    // A rainbow prize reuses its acorns, and the reused ones may play it.
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(BonusView::Show(Bonus::Type::RainbowAcorn, mole->transform()->localPosition().xy(), -1, -1, -1),
+                  nullptr);
+        const Run r = RunViews();
+        ASSERT_LT(r.most_acorn_objects, 30);
+    }
+    EXPECT_GT(played(Se::Acorn_0), third);
 }
 
 TEST_F(BonusViewTest, EatenGoldAcornPaysTenAndLeavesNoAcornObjects) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <locale>
+#include <stdexcept>
 #include <random>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -195,7 +198,7 @@ TEST_F(CloudTest, AGoodCopyFromAnotherFolderReloadsTheGame) {
     for (auto& [id, h] : topo->holes) their_tunnel.push_back(h->pos());
     SaveToCloud();
     auto meta = json::parse(ReadFile(cloud + "/mole_snapshot.meta.json"));
-    EXPECT_EQ(meta["description"].get<std::string>().rfind("Save: 12/26/2026 9:00", 0), 0u) << meta.dump();
+    EXPECT_EQ(meta["description"].get<std::string>().rfind("Save: ", 0), 0u) << meta.dump();
     const size_t their_holes = topo->holes.size();
 
     ResetGameForTests();
@@ -423,6 +426,44 @@ TEST_F(CloudTest, SignInState) {
     GPGS::ManualLoginGooglePlayGames();
     Frames(20);
     EXPECT_TRUE(GPGS::IsLogin());
+}
+
+// The copy's description carries the date and time as the user's locale
+// writes them: its short date and its long time.
+TEST_F(CloudTest, TheSaveDescriptionIsInTheUsersFormat) {
+    BootWithProgress();
+    const char* was = std::getenv("LC_ALL");
+    const std::string saved = was ? was : "";
+    struct Restore {
+        bool had;
+        std::string value;
+        ~Restore() {
+            if (had) ::setenv("LC_ALL", value.c_str(), 1);
+            else ::unsetenv("LC_ALL");
+        }
+    } restore{was != nullptr, saved};
+    struct Case {
+        const char* locale;
+        const char* prefix;  // up to the minutes: the seconds run on
+    } cases[] = {{"C.UTF-8", "Save: 12/26/26 09:00:"},
+                 {"de_DE.UTF-8", "Save: 26.12.2026 09:00:"},
+                 {"en_US.UTF-8", "Save: 12/26/2026 09:00:"}};
+    int tried = 0;
+    for (const Case& c : cases) {
+        try {
+            std::locale probe(c.locale);
+        } catch (const std::runtime_error&) {
+            continue;  // not on this machine
+        }
+        SCOPED_TRACE(c.locale);
+        ++tried;
+        ::setenv("LC_ALL", c.locale, 1);
+        SaveToCloud();
+        Dialog()->OnCancel();
+        const auto meta = json::parse(ReadFile(cloud + "/mole_snapshot.meta.json"));
+        EXPECT_EQ(meta["description"].get<std::string>().rfind(c.prefix, 0), 0u) << meta.dump();
+    }
+    EXPECT_GE(tried, 1);
 }
 
 }  // namespace

@@ -1,12 +1,21 @@
 // The item-found screen: the capsule, the price, taking and leaving, the back
 // key, the first-find guides, the flying picture and the all-items-found message.
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "core/TouchEvent.h"
 #include "engine/Application.h"
+#include "engine/Components.h"
 #include "engine/Input.h"
+#include "services/HostActivity.h"
+#include "services/WebMediator.h"
 #include "items_support.h"
 #include "ui/Common.h"
 #include "ui/DisplayManager.h"
 #include "ui/Number.h"
+#include "ui/SoundManager.h"
+#include "ui/UIPurchaseAcorn.h"
 #include "ui/UIGetItemObject.h"
 #include "ui/UIItemGet.h"
 
@@ -192,6 +201,66 @@ TEST_F(ItemGetTest, BackKeyByStep) {
     EXPECT_FALSE(engine::Application::quitRequested());
 }
 
+// Short of the price, the prompt's buy button opens the acorns-for-a-video
+// screen over the hidden item screen; closing it, with or without a video,
+// brings the price back, and a watched video pays for the item.
+TEST_F(ItemGetTest, TheBuyButtonGoesThroughTheVideoScreenAndBack) {
+    auto host = std::make_shared<HostActivity>();
+    engine::Application::SetInternetReachable(true);
+    WebMediator::no_native = false;
+    WebMediator::AttachHost(host);
+    struct Restore {
+        ~Restore() { engine::Application::SetInternetReachable(false); }
+    } restore;
+    SetAcorns(0);
+    const int gift = data->GetRewardAcorn();
+    ASSERT_GE(gift, 10);
+    Open(I::Bandaid);  // price 10
+    ASSERT_TRUE(WaitStep(Step::Swaying));
+    Tap(Screen()->capsule);
+    auto buy = [&] {
+        ASSERT_TRUE(RunUntil([&] { return ButtonsOn(); }, 70));
+        Tap(Screen()->b_get);
+        ASSERT_EQ(Screen()->step, Step::NotEnough);
+        ASSERT_TRUE(Common::PromptAcorn::Exist());
+        ASSERT_TRUE(RunUntil([] { return Common::PromptAcorn::instance->b_buy->GetEnabled(); }, 70));
+        Tap(Common::PromptAcorn::instance->b_buy);
+        ASSERT_TRUE(UIPurchaseAcorn::IsActive());
+        EXPECT_EQ(Screen()->step, Step::Video);
+        EXPECT_FALSE(Screen()->gameObject()->activeSelf());
+    };
+    buy();
+    // The back key closes the video screen, not the prompt under it.
+    Back();
+    EXPECT_FALSE(UIPurchaseAcorn::IsActive());
+    ASSERT_TRUE(UIItemGet::Exist());
+    EXPECT_TRUE(Screen()->gameObject()->activeSelf());
+    EXPECT_EQ(Screen()->step, Step::Price);
+    EXPECT_TRUE(PriceShown());
+    EXPECT_FALSE(Common::PromptAcorn::instance->root->activeSelf());
+    EXPECT_TRUE(Manager::instance->ui_mode);
+    EXPECT_FALSE(UI::instance->b_plus->gameObject()->activeInHierarchy());
+    EXPECT_NE(Screen()->acorn_num->numbers[0]->color, Screen()->acorn_num->default_color);
+    // Again, and a video watched to its reward.
+    buy();
+    UIPurchaseAcorn* video = UIPurchaseAcorn::Screen();
+    ASSERT_TRUE(RunUntil([&] { return video->AdButtonEnabled(); }, 10));
+    Tap(video->b_ad);
+    ASSERT_TRUE(RunUntil([] { return !UIPurchaseAcorn::IsActive(); }, 10));
+    EXPECT_EQ(data->GetAcorn(), gift);
+    ASSERT_TRUE(UIItemGet::Exist());
+    EXPECT_EQ(Screen()->step, Step::Price);
+    EXPECT_EQ(Screen()->acorn_num->numbers[0]->color, Screen()->acorn_num->default_color);
+    ASSERT_TRUE(RunUntil([&] { return ButtonsOn(); }, 70));
+    Tap(Screen()->b_get);
+    EXPECT_EQ(Screen()->step, Step::Broken);
+    ASSERT_TRUE(RunUntil([&] { return ItemShown(); }, 140));
+    TapObject(Screen()->object_item->gameObject());
+    EXPECT_FALSE(UIItemGet::Exist());
+    EXPECT_TRUE(data->HasItem(I::Bandaid));
+    EXPECT_EQ(data->GetAcorn(), gift - 10);
+}
+
 TEST(ItemFlight, SpeedNeverDropsBelowItsFloor) {
     using F = UIGetItemObject;
     struct Case {
@@ -232,6 +301,16 @@ TEST_F(ItemGetTest, AllItemsFoundMessageComesOneSecondAfterTheTake) {
     Frames(75);
     EXPECT_FALSE(Manager::instance->disable_touch);
     ASSERT_TRUE(Common::Message::IsOpen());
+    // With confetti in front of the screens, and its sound.
+    std::vector<engine::ParticleSystemRenderer*> confetti;
+    UI::unit_C->GetComponentsInChildren(confetti);
+    ASSERT_EQ(confetti.size(), 1u);
+    EXPECT_EQ(confetti[0]->sortingLayer, "UIFront");
+    EXPECT_EQ(confetti[0]->sortingOrder, 500);
+    EXPECT_FLOAT_EQ(confetti[0]->transform()->localScale().x, 0.1f);
+    EXPECT_NE(std::find(SoundManager::played_se.begin(), SoundManager::played_se.end(),
+                        SoundManager::SeType::Complete_0),
+              SoundManager::played_se.end());
     ASSERT_TRUE(CloseMessages());
     EXPECT_TRUE(data->IsAcheved(Data::Key::FirstCompleted));
     EXPECT_FALSE(Manager::instance->ui_mode);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include "core/TouchEvent.h"
 #include "engine/Application.h"
@@ -10,6 +11,7 @@
 #include "engine/Render.h"
 #include "mole_fixture.h"
 #include "services/GPGS.h"
+#include "services/HostActivity.h"
 #include "services/UICloudSave.h"
 #include "services/WebMediator.h"
 #include "texts/TextAsset.h"
@@ -193,6 +195,26 @@ TEST_F(SettingsTest, LinksAndPolicy) {
         EXPECT_EQ(engine::Application::openedUrls().back(), WebMediator::GetPrivacyPolicy());
     }
     EXPECT_EQ(Label(screen->text_version.get()), "ver." + WebMediator::GetVersion());
+}
+
+// Inside the EEA, as the host tells it, the policy button reads "GDPR" and
+// shows the host's consent form instead of opening a page.
+TEST_F(SettingsTest, InsideTheEEAThePolicyButtonShowsTheConsentForm) {
+    ui_taps = true;
+    BootMole();
+    auto host = std::make_shared<HostActivity>();
+    host->eea = true;
+    WebMediator::no_native = false;
+    WebMediator::AttachHost(host);
+    screen = UI::instance->ui_settings.get();
+    ASSERT_NE(screen, nullptr);
+    screen->Show();
+    Frames(1);
+    EXPECT_EQ(Label(screen->text_policy.get()), "GDPR");
+    const size_t urls = engine::Application::openedUrls().size();
+    TapOn("contents/b_policy");
+    EXPECT_EQ(host->CountCalls("setConsentForm"), 1);
+    EXPECT_EQ(engine::Application::openedUrls().size(), urls);
 }
 
 // Signed in, the login button does not react and its icon is dimmed; a sign-in

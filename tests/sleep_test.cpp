@@ -29,10 +29,16 @@ protected:
     UISleeping* screen = nullptr;
     void BootGame(bool first_sleep_seen = true) {
         Boot();
+        // Videos are offered only with a network, the simulated ones too.
+        engine::Application::SetInternetReachable(true);
         data = DataHolder::Get();
         screen = UISleeping::instance;
         ASSERT_NE(screen, nullptr);
         if (first_sleep_seen) data->SetAchieved(Data::Key::FirstSleep);
+    }
+    void TearDown() override {
+        engine::Application::SetInternetReachable(false);
+        GameTest::TearDown();
     }
     // Empties the stomach and runs until the screen is up.
     void FallAsleep() {

@@ -129,6 +129,39 @@ TEST_F(TownHuman, OutOfFrameShowWaitsOffTheWidenedScreen) {
     EXPECT_TRUE(h->Show(false));
 }
 
+// Out of view means beyond half a screen to either side or below, or anywhere
+// above: a person revealed just under the bottom edge would walk up into view
+// already drawn.
+TEST_F(TownHuman, AnOutOfViewShowWaitsBesideAndBelowTheScreen) {
+    BootTown();
+    engine::Camera* cam = engine::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    const float w = static_cast<float>(engine::Input::screenWidth());
+    const float h = static_cast<float>(engine::Input::screenHeight());
+    Human* person = MakePerson(Human::Category::ParkL);
+    ASSERT_NE(person, nullptr);
+    struct Case {
+        const char* where;
+        float sx, sy;  // screen point, y down
+        bool shown;
+    } cases[] = {
+        {"on screen", w / 2, h / 2, false},
+        {"a quarter below the bottom", w / 2, h * 1.25f, false},
+        {"past half below the bottom", w / 2, h * 1.5f + 2, true},
+        {"a quarter above the top", w / 2, -h * 0.25f, true},
+        {"a quarter beside the left", -w * 0.25f, h / 2, false},
+        {"past half beside the right", w * 1.5f + 2, h / 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        const engine::Vec3 p = cam->ScreenToWorldPoint({c.sx, c.sy});
+        person->transform()->SetPosition({p.x, p.y, 0});
+        person->SetVisibility(false);
+        EXPECT_EQ(person->Show(true), c.shown);
+    }
+    EXPECT_TRUE(person->Show(false));
+}
+
 TEST_F(TownHuman, LooksFollowTheirTables) {
     BootTown();
     Human* kid = MakePerson(Human::Category::ParkL, Human::Type::Kids);

@@ -1,12 +1,19 @@
 // The daily bonus screen: seven days of the real game on one data folder, and
 // the gift lost when the screen closes before it is credited.
+#include <algorithm>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "TestSupport.h"
 #include "core/Data.h"
 #include "core/DataHolder.h"
+#include "core/Manager.h"
+#include "engine/Components.h"
 #include "town/Item.h"
+#include "ui/SoundManager.h"
 #include "ui/UI.h"
+#include "ui/UIAcornObject.h"
 #include "ui/UIDailyBonus.h"
 
 namespace {
@@ -61,6 +68,48 @@ TEST_F(BonusTest, SevenDaysOfRunsStampTheCardAndGiveTheGoldClock) {
     EXPECT_EQ(d->GetAcorn(), 7 * 25);
     EXPECT_TRUE(d->HasItem(Item::GetReward(0)));
     EXPECT_FALSE(d->HasItem(Item::GetReward(1)));
+}
+
+// A count that passed two reward days since the last visit gives both outfits
+// in one visit under one banner; the day's gift bursts in front of the card.
+TEST_F(BonusTest, TwoRewardsInOneVisitAndTheGiftBurstsInFront) {
+    Boot();
+    Data* d = DataHolder::Get();
+    d->SetAchieved(Data::Key::HelpDailyBonus);
+    d->ConfirmedLogin();
+    while (d->status.total_login.val() < 14) d->Login();
+    ASSERT_LT(d->status.confirmed_total_login, 7);
+    UIDailyBonus* b = UI::instance->ui_daily_bonus.get();
+    using Se = SoundManager::SeType;
+    auto played = [](Se se) { return std::count(SoundManager::played_se.begin(), SoundManager::played_se.end(), se); };
+    const auto crackers = played(Se::Cracker);
+    b->Show();
+    for (int i = 0; i < 300 && !b->b_close->GetEnabled(); ++i) Frames(1);
+    EXPECT_TRUE(d->HasItem(Item::GetReward(0)));
+    EXPECT_TRUE(d->HasItem(Item::GetReward(1)));
+    EXPECT_FALSE(d->HasItem(Item::GetReward(2)));
+    EXPECT_TRUE(b->achieved->activeSelf());
+    EXPECT_EQ(played(Se::Cracker), crackers + 1);
+    std::vector<engine::ParticleSystemRenderer*> confetti;
+    UI::unit_C->GetComponentsInChildren(confetti);
+    EXPECT_EQ(confetti.size(), 1u);
+    // The banner's second over, the gift.
+    for (int i = 0; i < 100 && !b->b_get->GetEnabled(); ++i) Frames(1);
+    ASSERT_TRUE(b->b_get->GetEnabled());
+    b->OnGet();
+    int flying = 0;
+    for (int i = 0; i < 70; ++i) {
+        Frames(1);
+        std::vector<UIAcornObject*> acorns;
+        Manager::instance->transform()->GetComponentsInChildren(acorns);
+        for (UIAcornObject* a : acorns) {
+            if (!a->gameObject()->activeInHierarchy()) continue;
+            ++flying;
+            EXPECT_EQ(a->sr->sortingLayer, "UIFront");
+        }
+    }
+    EXPECT_GT(flying, 0);
+    b->OnClose();
 }
 
 TEST_F(BonusTest, ClosingBeforeTheCreditKeepsTheGiftForLater) {

@@ -1,23 +1,29 @@
 // The scrolling list, the item book and the wardrobe.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "TestSupport.h"
 #include "core/Data.h"
 #include "core/DataHolder.h"
 #include "core/Manager.h"
 #include "texts/TextAsset.h"
+#include "engine/Components.h"
 #include "engine/Input.h"
 #include "engine/Render.h"
+#include "engine/headless/Headless.h"
 #include "engine/World.h"
 #include "ui/Common.h"
+#include "ui/DisplayManager.h"
 #include "ui/SoundManager.h"
 #include "ui/SpriteAsset.h"
 #include "ui/UI.h"
 #include "ui/UIClothes.h"
 #include "ui/UIItem.h"
 #include "ui/UIScroller.h"
+#include "ui/UIStatus.h"
 #include "world/Mole.h"
 #include "world/MoleSleeping.h"
 
@@ -453,6 +459,88 @@ TEST_F(BookTest, CompletionMessageHoldsTheBookUntilClosed) {
     book->Show();
     EXPECT_FALSE(Common::Message::IsOpen());
     EXPECT_TRUE(book->running);
+}
+
+// Opened from the menu with every item found: the message stands in front of
+// the book with confetti, and closing it leaves the menu under the book shut.
+TEST_F(BookTest, TheCompletionMessageIsInFrontAndLeavesTheMenuShut) {
+    Boot();
+    for (int t = 0; t < ::Item::Count; ++t) D()->AddItem(t);
+    for (Data::Key k : {Data::Key::HelpItem, Data::Key::GetOpeningAcorn, Data::Key::GetFirstItem,
+                        Data::Key::FirstCompleted, Data::Key::GetClothes})
+        D()->SetAchieved(k);
+    Data::Flush();
+    ResetGameForTests();
+    Boot();
+    Frames(20);
+    auto tapo = [](const std::string& path, engine::Vec2& at) {
+        return engine::headless::TapoPoint({0, "tapo", {path}, 0}, at);
+    };
+    engine::Vec2 item_button, status_button;
+    ASSERT_TRUE(tapo("UI/L_bottom/b_item", item_button));
+    ASSERT_TRUE(tapo("UI/L_bottom/b_status", status_button));
+    const size_t sounds = SoundManager::played_se.size();
+    engine::Input::QueuePress(item_button);
+    engine::Input::QueueRelease(item_button);
+    Frames(2);
+    UIItem* book = UI::instance->ui_item.get();
+    ASSERT_TRUE(book->IsOpen()) << GameSummary(0)["ui"].dump();
+    ASSERT_TRUE(Common::Message::IsOpen());
+    Common::Message* box = Common::Message::instance;
+    EXPECT_FLOAT_EQ(box->root->localPosition().z, -5.0f);
+    EXPECT_EQ(box->bg->sortingLayer, "UIFront");
+    EXPECT_EQ(box->bg->sortingOrder, 2000);
+    Frames(3);  // the label has started: its text stays in front of the box
+    EXPECT_EQ(box->text->GetComponent<engine::TextMesh>()->sortingLayer, "UIFront");
+    std::vector<engine::ParticleSystemRenderer*> confetti;
+    book->gameObject()->GetComponentsInChildren(confetti);
+    ASSERT_EQ(confetti.size(), 1u);
+    EXPECT_EQ(confetti[0]->sortingLayer, "UIFront");
+    EXPECT_EQ(confetti[0]->sortingOrder, 3000);
+    const std::vector<SoundManager::SeType> played(SoundManager::played_se.begin() + static_cast<long>(sounds),
+                                                   SoundManager::played_se.end());
+    EXPECT_NE(std::find(played.begin(), played.end(), SoundManager::SeType::Complete_0), played.end());
+
+    ASSERT_TRUE(CloseMessages());
+    EXPECT_TRUE(book->running);
+    EXPECT_TRUE(Manager::instance->ui_mode);
+    EXPECT_FALSE(UI::instance->b_plus->gameObject()->activeInHierarchy());
+    // A tap where the status button was reaches no second screen.
+    engine::Input::QueuePress(status_button);
+    engine::Input::QueueRelease(status_button);
+    Frames(2);
+    EXPECT_FALSE(UI::instance->ui_status->IsOpen());
+    EXPECT_TRUE(book->IsOpen());
+    Tap(book->b_close->gameObject());
+    EXPECT_FALSE(book->IsOpen());
+    EXPECT_FALSE(Manager::instance->ui_mode);
+}
+
+// Both list screens fit the screen's shape and blur the field behind them,
+// as the status screen does; closing takes the blur away.
+TEST_F(BookTest, BookAndWardrobeAreScaledAndBlurTheField) {
+    Boot();
+    D()->SetAchieved(Data::Key::HelpItem);
+    engine::Camera* cam = DisplayManager::instance && DisplayManager::instance->main_cam_blur
+                              ? DisplayManager::instance->main_cam_blur.get()
+                              : engine::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    const float scale = Common::Method::ScaleFor(static_cast<float>(engine::Input::screenWidth()),
+                                                 static_cast<float>(engine::Input::screenHeight()));
+    ASSERT_NE(scale, 1.0f) << "a screen shape that scales the menus";
+    UIScreen* screens[] = {UI::instance->ui_item.get(), UI::instance->ui_clothes.get()};
+    for (UIScreen* s : screens) {
+        SCOPED_TRACE(s->gameObject()->name);
+        EXPECT_FALSE(cam->blur);
+        if (s == screens[0]) UI::instance->ui_item->Show();
+        else UI::instance->ui_clothes->Show();
+        Frames(1);
+        EXPECT_TRUE(cam->blur);
+        EXPECT_FLOAT_EQ(s->gameObject()->localScale().x, scale);
+        if (s == screens[0]) UI::instance->ui_item->OnClose();
+        else UI::instance->ui_clothes->OnClose();
+        EXPECT_FALSE(cam->blur);
+    }
 }
 
 TEST_F(BookTest, WardrobeWearsOnePerSlotAndTheMoleKeepsItAfterARestart) {

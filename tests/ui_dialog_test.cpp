@@ -11,6 +11,7 @@
 #include "engine/Animation.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Render.h"
 #include "engine/TextMeasure.h"
 #include "texts/TextAsset.h"
 #include "ui/Common.h"
@@ -77,8 +78,10 @@ TEST_F(DialogTest, PicturesFollowThePagesAndNoneRestoresTheBox) {
     };
     const float plain = 3.0f;  // the template's panel
     const Case cases[] = {
-        {{P::Obstacles_0, P::Obstacles_1}, {"msg_pic_obstacles_0", "msg_pic_obstacles_1", "msg_pic_obstacles_1"}, {6.3f, 6.3f, 6.3f}},
-        {{P::Parameter_0, P::None}, {"msg_pic_parameter_0", "", ""}, {4.8f, plain, plain}},
+        {{P::Obstacles_0, P::Obstacles_1},
+         {"message_picture_obstacles_0", "message_picture_obstacles_1", "message_picture_obstacles_1"},
+         {6.3f, 6.3f, 6.3f}},
+        {{P::Parameter_0, P::None}, {"message_picture_parameter_0", "", ""}, {4.8f, plain, plain}},
         {{}, {"", "", ""}, {plain, plain, plain}},
     };
     for (const Case& c : cases) {
@@ -88,6 +91,10 @@ TEST_F(DialogTest, PicturesFollowThePagesAndNoneRestoresTheBox) {
             engine::SpriteRenderer* pic = Box()->picture.get();
             const bool shown = pic->gameObject()->activeSelf();
             EXPECT_EQ(shown ? pic->sprite : "", c.sprite[k]) << k;
+            // The registry's picture, and one that is drawn.
+            if (shown) {
+                EXPECT_NE(engine::Sprites::Find(pic->sprite), nullptr) << pic->sprite;
+            }
             EXPECT_FLOAT_EQ(Box()->bg->size.y, c.bg_h[k]) << k;
             EXPECT_FLOAT_EQ(Box()->text->localPosition().y, shown ? 0.3f : 0.0f) << k;
             if (shown) {

@@ -151,4 +151,36 @@ TEST_F(MapTest, WarpDialogShowsThePriceAfterItsCaption) {
     d->SetLang(Data::Lang::En);
 }
 
+// With 2,400 acorns earned a paid warp costs 10; while the mole sleeps it is
+// refused with the acorns at hand, and taken once it is awake.
+TEST_F(MapTest, ASleepingMoleCannotWarpAndAPaidWarpCostsTenFromTwentyFourHundredEarned) {
+    Area().warp.achieved[static_cast<int>(WT::Home)] = 1;
+    Area().warp.achieved[static_cast<int>(WT::Park)] = 1;
+    d->DelAcorn(d->GetAcorn());
+    d->AddAcorn(2400 - d->status.total_acorn.val());
+    ASSERT_EQ(d->status.total_acorn.val(), 2400);
+    const int balance = d->GetAcorn();
+    d->SetSleepingTime(0);
+    ASSERT_TRUE(d->IsSleeping());
+    map->Show();
+    Frames(2);
+    map->OnTouchWarpIcon();
+    map->OnTouchWarp(static_cast<int>(WT::Park));
+    nlohmann::json ui = UIReport::Summary();
+    EXPECT_EQ(ui["map"]["warp_dialog"]["cost"], 10);
+    EXPECT_EQ(ui["map"]["warp_dialog"]["ok"], false);
+    map->warp_info.Execute();
+    EXPECT_TRUE(map->IsOpen());
+    EXPECT_EQ(d->GetAcorn(), balance);
+    map->warp_info.OnCancel();
+    // Awake: the same warp goes and takes its 10 acorns.
+    d->ClearSleepingTime();
+    map->OnTouchWarp(static_cast<int>(WT::Park));
+    EXPECT_EQ(UIReport::Summary()["map"]["warp_dialog"]["ok"], true);
+    map->warp_info.Execute();
+    Frames(3);
+    EXPECT_FALSE(map->IsOpen());
+    EXPECT_EQ(d->GetAcorn(), balance - 10);
+}
+
 }  // namespace

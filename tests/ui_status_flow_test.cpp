@@ -109,4 +109,40 @@ TEST_F(StatusFlowTest, FirstStartToTheFirstAbilityLevelByTaps) {
     Acorn::ResetForTests();
 }
 
+// A back key in the second after a level-up closes the screen while its taps
+// are paused; the next opening takes taps again.
+TEST_F(StatusFlowTest, BackKeyDuringTheLevelUpPauseLeavesTheNextOpeningUsable) {
+    BootMole();
+    for (Data::Key k : {Data::Key::Opening, Data::Key::HelpOper, Data::Key::HelpObstacles, Data::Key::HelpAcorn,
+                        Data::Key::GetOpeningAcorn, Data::Key::NearestNode, Data::Key::HelpParameter})
+        data->SetAchieved(k);
+    data->AddAcorn(1000);
+    Data::Flush();
+    ResetGameForTests();
+    BootMole();
+    UIStatus* status = UI::instance->ui_status.get();
+    Frames(20);
+    Tapo("UI/L_bottom/b_status");
+    Frames(40);
+    Tapo("UI/status/speed/b_tips");
+    Frames(40);
+    Tapo("UI/status/info/b_levelup");
+    ASSERT_EQ(data->ability.GetLevel(Data::Ability::Type::Speed), 1);
+    Frames(20);
+    engine::Input::QueueBack();
+    Frames(1);
+    ASSERT_FALSE(status->IsOpen());
+    Frames(130);
+    Tapo("UI/L_bottom/b_status");
+    ASSERT_TRUE(status->IsOpen());
+    Frames(50);
+    Tapo("UI/status/speed/b_tips");
+    Frames(50);
+    Tapo("UI/status/info/b_levelup");
+    EXPECT_EQ(data->ability.GetLevel(Data::Ability::Type::Speed), 2);
+    Frames(80);
+    Tapo("UI/status/b_close");
+    EXPECT_FALSE(status->IsOpen());
+}
+
 }  // namespace

@@ -121,14 +121,22 @@ TEST_F(LabelTest, WrapLimitsAndMarkers) {
     // Explicit breaks count.
     t->SetText("a\nb\nc");
     EXPECT_EQ(t->line_count, 2);
-    // The 101st word is the last one kept, with a warning.
-    std::string many;
-    for (int i = 0; i < 120; ++i) many += (i ? " w" : "w") + std::to_string(i);
-    const int warnings = engine::Log::WarningCount();
-    t->SetText(many);
-    EXPECT_NE(t->text->text.find("w100"), std::string::npos);
-    EXPECT_EQ(t->text->text.find("w101"), std::string::npos);
-    EXPECT_EQ(engine::Log::WarningCount(), warnings + 1);
+    // The 101st word is the last one kept; a text that reaches it is told.
+    struct Case {
+        int words;
+        bool warned;
+    } cases[] = {{100, false}, {101, true}, {120, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words);
+        std::string many;
+        for (int i = 0; i < c.words; ++i) many += (i ? " w" : "w") + std::to_string(i);
+        const int warnings = engine::Log::WarningCount();
+        t->SetText(many);
+        const std::string last = "w" + std::to_string(std::min(c.words, 101) - 1);
+        EXPECT_NE(t->text->text.find(last), std::string::npos);
+        EXPECT_EQ(t->text->text.find("w101"), std::string::npos);
+        EXPECT_EQ(engine::Log::WarningCount(), warnings + (c.warned ? 1 : 0));
+    }
 }
 
 TEST_F(LabelTest, PunctuationNeverStartsALine) {
@@ -228,9 +236,13 @@ TEST_F(NumberTest, DigitsSlotsAndAnchors) {
     EXPECT_EQ(Sprites(left), "5,0,2,");
     EXPECT_FLOAT_EQ(X(left, 2), 0.0f);
     EXPECT_FLOAT_EQ(X(left, 0), 0.8f);
-    // More digits than slots: the lowest digits that fit.
+    // More digits than slots: the lowest digits that fit, and a warning.
+    const int warnings = engine::Log::WarningCount();
+    left->Set(999);
+    EXPECT_EQ(engine::Log::WarningCount(), warnings);
     left->Set(98765);
     EXPECT_EQ(Sprites(left), "5,6,7,");
+    EXPECT_EQ(engine::Log::WarningCount(), warnings + 1);
 
     Number* right = Make(3, Number::Anchor::Right);
     right->Set(42);

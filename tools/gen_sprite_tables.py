@@ -99,8 +99,11 @@ def main():
     pictures = ["Oper_0", "Oper_1", "Obstacles_0", "Obstacles_1", "NearestNode_0", "NearestNode_1",
                 "NearestNode_2", "Parameter_0", "Parameter_1", "Parameter_2", "Parameter_3", "Parameter_4",
                 "Parameter_5", "MapHindrance", "MoreAcorn"]
-    c["message_pictures"] = [define(ui, "message_picture_" + snake(p), sprite([4.0, 2.6], "rounded", colour(p, 0.25, 0.95), p))
-                             for p in pictures]
+    # The help pictures (the first seven) stand under two lines of text; the
+    # others are lower strips under a taller text (the box's picture heights).
+    c["message_pictures"] = [define(ui, "message_picture_" + snake(p),
+                                    sprite([4.8, 3.0 if i < 7 else 1.6], "rounded", colour(p, 0.25, 0.95), p))
+                             for i, p in enumerate(pictures)]
 
     # The mole's outfits: a front sprite per slot; turning frames for a few.
     head, body, arm = slot_count("HeadClothes"), slot_count("BodyClothes"), slot_count("ArmClothes")

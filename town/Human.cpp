@@ -288,6 +288,8 @@ bool Human::Show(bool out_frame) {
     if (out_frame) {
         const float w = std::floor(static_cast<float>(engine::Input::screenWidth()) * 0.5f);
         const float h = std::floor(static_cast<float>(engine::Input::screenHeight()) * 0.5f);
+        // Revealed only off the screen widened by half a width to either side
+        // and half a height below (bottom 0, top half the height).
         if (DisplayManager::IsDisplayed(transform(), w, w, 0.0f, h)) return false;
     }
     SetVisibility(true);

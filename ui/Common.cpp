@@ -18,6 +18,7 @@
 #include "town/Hindrance.h"
 #include "ui/ErrorMsg.h"
 #include "ui/SoundManager.h"
+#include "ui/SpriteAsset.h"
 #include "ui/UI.h"
 #include "ui/UIItemGet.h"
 #include "ui/UIPurchaseAcorn.h"
@@ -100,15 +101,6 @@ const std::array<float, 15> Message::BgH{6.3f, 6.3f, 6.3f,  6.3f,  6.3f,  6.3f, 
 
 Message* Message::instance = nullptr;
 bool Message::reserved = false;
-
-std::string Message::PictureSprite(Picture type) {
-    static const char* names[] = {"oper_0",        "oper_1",        "obstacles_0", "obstacles_1", "nearest_node_0",
-                                  "nearest_node_1", "nearest_node_2", "parameter_0", "parameter_1", "parameter_2",
-                                  "parameter_3",   "parameter_4",   "parameter_5", "map_hindrance", "more_acorn"};
-    int i = static_cast<int>(type);
-    if (i < 0 || i >= static_cast<int>(Picture::Max)) return {};
-    return std::string("msg_pic_") + names[i];
-}
 
 Message::~Message() = default;
 
@@ -215,7 +207,7 @@ void Message::SetPicture(Picture type) {
     if (text) Utils::SetLocalPositionY(text.get(), 0.3f);
     if (picture) {
         picture->gameObject()->SetActive(true);
-        picture->sprite = PictureSprite(type);
+        picture->sprite = SpriteAsset::GetMessagePicture(type);
         Utils::SetLocalPositionY(picture->gameObject(), PicY[i]);
     }
     SetSpriteHeight(bg.get(), BgH[i]);
@@ -260,11 +252,17 @@ void Message::SetUIFront() {
         instance->picture->SetSortingLayerId(Layer::SL_UIFront);
         instance->picture->sortingOrder = 2001;
     }
-    if (instance->text)
+    if (instance->text) {
+        // Through the label, which keeps its layer when it starts or is set again.
+        if (auto* ct = instance->text->GetComponent<CustomText>()) {
+            ct->Init();
+            ct->SetSortingLayer(Layer::SL_UIFront);
+        }
         if (auto* tm = instance->text->GetComponent<engine::TextMesh>()) {
             tm->SetSortingLayerId(Layer::SL_UIFront);
             tm->sortingOrder = 2002;
         }
+    }
 }
 
 bool Message::ForceClose() {
@@ -461,7 +459,9 @@ void PromptAcorn::Dispose() {
 }
 
 bool PromptAcorn::ForceClose() {
-    if (!Exist() || !instance->root->activeSelf()) return false;
+    // A prompt under a hidden screen (the acorns-for-a-video screen is over
+    // it) is not shown: the key goes on to that screen.
+    if (!Exist() || !instance->root->activeInHierarchy()) return false;
     auto a = instance->close_action;
     if (a) a();
     Dispose();

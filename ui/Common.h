@@ -49,8 +49,6 @@ public:
     };
     static const std::array<float, 15> PicY;
     static const std::array<float, 15> BgH;
-    // The sprite name of a message picture.
-    static std::string PictureSprite(Picture type);
 
     // The open box (a road warning included), or null.
     static Message* instance;

@@ -176,8 +176,10 @@ std::string CustomText::WrapByWord(const std::string& str, float width) {
         else if (!result.empty() && result.back() != '\n') result += " ";
         result += words[i];
     }
-    if (words.size() > static_cast<size_t>(WordMax) + 1)
-        Utils::Warning("CustomText: text cut after " + std::to_string(WordMax + 1) + " words: " + result);
+    // Word WordMax placed ends the walk: the text so far goes to the log, and
+    // any further words are dropped.
+    if (last == static_cast<size_t>(WordMax))
+        Utils::Warning("CustomText: text stops at " + std::to_string(WordMax + 1) + " words: " + result);
     ReplaceAll(result, TextAsset::TagSpace, " ");
     TrimTrailingBreaks(result);
     text->text.clear();

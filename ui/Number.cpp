@@ -33,7 +33,9 @@ void Number::Set(int num) {
     if (slots == 0) return;
     int d = Utils::Digit(num);
     if (d > slots) {
-        // Only the lowest digits fit.
+        // Only the lowest digits fit: they are shown, and the cut is told.
+        Utils::Warning("Number: " + gameObject()->name + " has " + std::to_string(slots) + " digit slots for " +
+                       std::to_string(num) + "; shows its lowest digits");
         long long cut = 1;
         for (int i = 0; i < slots; ++i) cut *= 10;
         num = static_cast<int>(num % cut);

@@ -6,8 +6,9 @@
 
 class Paper {
 public:
-    // Under `parent` at local `pos`, scaled by `scale`, on the UI sorting layer
-    // with `order`. Null when there is no parent or no template.
+    // Plays the completion sound and bursts under `parent` at local `pos`,
+    // scaled by `scale`, on the parent's render layer and the front UI sorting
+    // layer with `order`. Null when there is no parent or no template.
     static engine::Object* Show(engine::Object* parent, engine::Vec2 pos, float scale, int order);
     // Confetti made and not yet stopped.
     static int alive;

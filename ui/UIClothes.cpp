@@ -6,7 +6,9 @@
 #include "engine/Content.h"
 #include "engine/Log.h"
 #include "texts/TextAsset.h"
+#include "ui/Common.h"
 #include "ui/CustomText.h"
+#include "ui/DisplayManager.h"
 #include "ui/SoundManager.h"
 #include "ui/SpriteAsset.h"
 #include "ui/UI.h"
@@ -150,10 +152,14 @@ void UIClothes::OnDestroy() {
     Manager::RemoveLateUpdate(this);
 }
 
-void UIClothes::SetEnabled(bool enabled) { gameObject()->SetActive(enabled); }
+void UIClothes::SetEnabled(bool enabled) {
+    gameObject()->SetActive(enabled);
+    DisplayManager::SetMainCamBlur(enabled);
+}
 
 void UIClothes::Show() {
     Init(UI::instance);
+    Common::Method::SetScale(gameObject(), 1.0f);
     UIScroller::Item::SetTouchLimit(-11.5f, -0.5f);
     UIScroller::Item::SetSwapLimit(-13.5f, 1.8f);
     UIScroller::Item::SetPosEnds(-2.6f, -9.7f);
@@ -246,6 +252,7 @@ void UIClothes::OnClose() {
     if (scroller && scroller->bar) scroller->bar->SetTouchEnabled(false);
     Cleanup();
     Manager::RemoveLateUpdate(this);
+    DisplayManager::SetMainCamBlur(false);
     Close();
 }
 

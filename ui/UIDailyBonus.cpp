@@ -4,6 +4,7 @@
 
 #include "core/Data.h"
 #include "core/DataHolder.h"
+#include "core/Layer.h"
 #include "core/Manager.h"
 #include "core/Utils.h"
 #include "engine/Content.h"
@@ -221,7 +222,7 @@ void UIDailyBonus::OnGet() {
     if (daily) {
         const engine::Vec3 p = daily->position();
         const engine::Vec2 pos = Manager::ConvLocalPos(DisplayManager::ConvUIToMain({p.x, p.y}));
-        if (BonusView* view = BonusView::Show(Bonus::Type::EffectAcorn, pos, gameObject()->layer, 0, 1000))
+        if (BonusView* view = BonusView::Show(Bonus::Type::EffectAcorn, pos, gameObject()->layer, Layer::SL_UIFront, 1000))
             view->Early();
     }
     SoundManager::PlaySe(Se::Click_1);

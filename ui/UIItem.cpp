@@ -12,7 +12,9 @@
 #include "texts/TextAsset.h"
 #include "ui/Common.h"
 #include "ui/CustomText.h"
+#include "ui/DisplayManager.h"
 #include "ui/Number.h"
+#include "ui/Paper.h"
 #include "ui/SoundManager.h"
 #include "ui/SpriteAsset.h"
 #include "ui/UI.h"
@@ -272,10 +274,14 @@ void UIItem::OnDestroy() {
     Manager::RemoveLateUpdate(this);
 }
 
-void UIItem::SetEnabled(bool enabled) { gameObject()->SetActive(enabled); }
+void UIItem::SetEnabled(bool enabled) {
+    gameObject()->SetActive(enabled);
+    DisplayManager::SetMainCamBlur(enabled);
+}
 
 void UIItem::Show() {
     Init(UI::instance);
+    Common::Method::SetScale(gameObject(), 1.0f);
     UIScroller::Item::SetTouchLimit(-11.5f, 1.65f);
     UIScroller::Item::SetSwapLimit(-13.5f, 3.5f);
     UIScroller::Item::SetPosEnds(-0.6f, -10.3f);
@@ -298,8 +304,14 @@ void UIItem::Show() {
             SetTouchEnabled(true);
             if (Data* d = DataHolder::Get()) d->SetAchieved(Data::Key::AllItemCompleted_0);
             Manager::SetUI();
+            // The box gave the bottom menu and the plus button back; the book
+            // still covers them.
+            UI::SetBottomUIEnabled(false);
+            UI::SetPlusEnabled(false);
             running = true;
         });
+        Common::Message::SetUIFront();
+        Paper::Show(gameObject(), {0.0f, -1.5f}, 0.1f, 3000);
     }
     Manager::AddLateUpdate(this);
 }
@@ -375,6 +387,7 @@ void UIItem::OnClose() {
     if (scroller && scroller->bar) scroller->bar->SetTouchEnabled(false);
     Cleanup();
     Manager::RemoveLateUpdate(this);
+    DisplayManager::SetMainCamBlur(false);
     Close();  // hides, leaves screen mode, the root's closing rules
     Data* d = DataHolder::Get();
     if (d && !d->IsAcheved(Data::Key::HelpItem)) {

@@ -14,6 +14,7 @@
 #include "ui/CustomText.h"
 #include "ui/DisplayManager.h"
 #include "ui/Number.h"
+#include "ui/Paper.h"
 #include "ui/SoundManager.h"
 #include "ui/SpriteAsset.h"
 #include "ui/UI.h"
@@ -35,7 +36,9 @@ const engine::Color PriceShort{0.835f, 0.0f, 0.0f, 1.0f};
 
 // ---- What the screen asks of the UI root and its dialogs ---------------------
 engine::Object* UIRoot() { return UI::unit_C ? UI::unit_C.get() : UI::instance ? UI::instance->transform() : nullptr; }
-void Confetti() {}
+void Confetti() {
+    if (UI::unit_C) Paper::Show(UI::unit_C.get(), {0.0f, -1.0f}, 0.1f, 500);
+}
 
 void PromptCreate(UIItemGet* owner, engine::Vec2 pos) {
     engine::Handle<UIItemGet> self(owner);
@@ -46,10 +49,10 @@ void PromptCreate(UIItemGet* owner, engine::Vec2 pos) {
 void PromptSetActive(bool on) { Common::PromptAcorn::SetActive(on); }
 void PromptDispose() { Common::PromptAcorn::Dispose(); }
 bool PromptExist() { return Common::PromptAcorn::Exist(); }
-// The acorns-for-a-video screen; without one it counts as closed at once.
-void OpenPurchase(const std::function<void()>& on_close, const std::function<void()>& refresh) {
-    if (on_close) on_close();
-    if (refresh) refresh();
+// The acorns-for-a-video screen; it calls `on_close` and then, while this
+// screen exists, `refresh` when it closes (at once when it cannot open).
+void OpenPurchase(std::function<void()> on_close, std::function<void()> refresh) {
+    UIPurchaseAcorn::Set(std::move(on_close), std::move(refresh));
 }
 
 TouchEvent* Receiver(engine::Object* root, const char* path) {
@@ -330,6 +333,8 @@ void UIItemGet::HidePuchaseAcorn() {
     PromptSetActive(false);
     DisplayManager::SetMainCamBlur(true);
     Manager::SetUI();
+    // The closed screen gave the plus button back: hidden again while this one shows.
+    UI::SetPlusEnabled(false);
     SoundManager::PlaySe(Se::Msg_0);
 }
 

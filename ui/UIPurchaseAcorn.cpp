@@ -75,7 +75,9 @@ void UIPurchaseAcorn::Set(Action cb, Action played_cb) {
     if (!s) {
         Utils::Warning(std::string("UIPurchaseAcorn: the template \"") + Path + "\" did not load");
         if (obj) engine::World::Destroy(obj);
+        // Closed at once, as OnClose would have it.
         if (cb) cb();
+        if (UIItemGet::Exist() && played_cb) played_cb();
         return;
     }
     instance = obj;

@@ -105,12 +105,12 @@ void UISettings::Init(UI* owner_ui) {
     hole_cleanup_sr = Get<engine::SpriteRenderer>(c, "b_cleanup");
     text_hole_cleanup = Get<CustomText>(c, "b_cleanup/text");
     text_policy = Get<CustomText>(c, "b_policy/text");
-    // Bound once: the region decides what the button does.
-    if (WebMediator::IsEEA()) {
-        Bind(c, "b_policy", [] { WebMediator::SetConsentForm(); });
-    } else {
-        Bind(c, "b_policy", [] { LinkEvent::GoToPrivacyPolicy(); });
-    }
+    // The region is asked at the tap, as the label is at each refresh: the
+    // host may learn it only after start-up.
+    Bind(c, "b_policy", [] {
+        if (WebMediator::IsEEA()) WebMediator::SetConsentForm();
+        else LinkEvent::GoToPrivacyPolicy();
+    });
     text_version = Get<CustomText>(c, "version_text");
     for (auto* t : {title.get(), play_time.get(), text_mole_sounds.get(), text_lang.get(), text_lang_label.get(),
                     text_dev.get(), text_data.get(), text_hole_cleanup.get(), text_policy.get(), text_version.get()})

@@ -113,6 +113,10 @@ void UIStatus::Show() {
     Common::Method::SetScale(transform(), 1.1f);
     SetEnabled(true);
     info.Close();
+    // A closing during the pause after a level-up stopped the routine that
+    // gives the taps back: every opening starts with them on.
+    SetTouchEnabled(true);
+    Enable(info.touch, true);
     Common::SetLabel(desc.get(), TextAsset::GetAbilityDesc());
     SetWidth(desc_bg.get(), LabelWidth(desc.get()) + 0.5f);
     Data* d = GetData();
