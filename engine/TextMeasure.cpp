@@ -4,9 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <map>
-#include <memory>
 #include <set>
-#include <unordered_map>
 
 #include "engine/Content.h"
 #include "engine/Log.h"

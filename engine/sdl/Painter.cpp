@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
-#include "engine/Log.h"
 #include "engine/TextMeasure.h"
 
 namespace engine::sdl {
