@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
 #ifndef MOLE_HAVE_SDL
     if (!headless) {
         std::fprintf(stderr,
-                     "mole: this build has no window (SDL2, SDL2_ttf or libpng were missing when it was built).\n%s",
+                     "mole: this build has no window (SDL2 or libpng were missing when it was built).\n%s",
                      kHeadlessHint);
         return 1;
     }

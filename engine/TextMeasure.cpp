@@ -1,63 +1,24 @@
 #include "engine/TextMeasure.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_ADVANCES_H
-
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <map>
-#include <memory>
 #include <set>
-#include <unordered_map>
 
 #include "engine/Content.h"
 #include "engine/Log.h"
 #include "engine/Render.h"
+#include "engine/TextShaper.h"
 
 namespace engine {
 
 namespace {
-struct Face {
-    FT_Face face = nullptr;
-    float upem = 1000;
-    float ascender = 0, height = 0;
-    bool kerning = false;
-    std::unordered_map<char32_t, std::pair<FT_UInt, int32_t>> glyphs;  // code point -> index, advance
-
-    std::pair<FT_UInt, int32_t> Glyph(char32_t cp) {
-        if (auto it = glyphs.find(cp); it != glyphs.end()) return it->second;
-        FT_UInt gi = FT_Get_Char_Index(face, cp);
-        FT_Fixed adv = 0;
-        if (FT_Get_Advance(face, gi, FT_LOAD_NO_SCALE, &adv) != 0) adv = 0;
-        auto v = std::make_pair(gi, static_cast<int32_t>(adv));
-        glyphs.emplace(cp, v);
-        return v;
-    }
-    // Width of one line in font units.
-    double Units(std::u32string_view line) {
-        double w = 0;
-        FT_UInt prev = 0;
-        for (char32_t cp : line) {
-            auto [gi, adv] = Glyph(cp);
-            if (kerning && prev && gi) {
-                FT_Vector k{};
-                if (FT_Get_Kerning(face, prev, gi, FT_KERNING_UNSCALED, &k) == 0) w += k.x;
-            }
-            w += adv;
-            prev = gi;
-        }
-        return w;
-    }
-};
-
 struct State {
-    FT_Library lib = nullptr;
     bool settings_loaded = false;
     std::map<std::string, FontFile> keys;  // font key -> file
     std::string first_key;
     std::string default_key = "En";
-    std::map<std::pair<std::string, int>, std::unique_ptr<Face>> faces;
     std::set<std::string> warned;
 };
 State& S() {
@@ -89,34 +50,7 @@ void LoadSettings() {
     }
 }
 
-Face* FaceFor(const std::string& key) {
-    FontFile f;
-    if (!TextMeasure::Resolve(key, f)) return nullptr;
-    auto& s = S();
-    auto id = std::make_pair(f.file, f.face);
-    if (auto it = s.faces.find(id); it != s.faces.end()) return it->second.get();
-    if (!s.lib && FT_Init_FreeType(&s.lib) != 0) {
-        s.lib = nullptr;
-        return nullptr;
-    }
-    FT_Face face = nullptr;
-    if (FT_New_Face(s.lib, f.file.c_str(), f.face, &face) != 0) {
-        if (s.warned.insert(f.file).second)
-            Log::Warning("text: font " + f.file + " face " + std::to_string(f.face) +
-                         " cannot be opened (scripts/setup.sh installs fonts-noto-cjk)");
-        s.faces[id] = nullptr;
-        return nullptr;
-    }
-    auto fc = std::make_unique<Face>();
-    fc->face = face;
-    fc->upem = face->units_per_EM > 0 ? static_cast<float>(face->units_per_EM) : 1000.0f;
-    fc->ascender = static_cast<float>(face->ascender);
-    fc->height = static_cast<float>(face->height);
-    fc->kerning = FT_HAS_KERNING(face);
-    Face* raw = fc.get();
-    s.faces[id] = std::move(fc);
-    return raw;
-}
+bool FileFor(const std::string& key, FontFile& f) { return TextMeasure::Resolve(key, f); }
 
 void Append(std::string& out, char32_t cp) {
     if (cp < 0x80) {
@@ -238,8 +172,9 @@ std::u32string TextMeasure::Decode(std::string_view t) {
 
 Vec2 TextMeasure::MeasurePixels(std::string_view text, const std::string& font, float pixelSize, float lineSpacing) {
     if (text.empty()) return {0, 0};
-    Face* f = FaceFor(font);
-    if (!f) return {0, 0};
+    FontFile ff;
+    float ascender = 0, height = 0;
+    if (!FileFor(font, ff) || !TextShaper::Metrics(ff, ascender, height)) return {0, 0};
     std::u32string cps = Decode(text);
     double widest = 0;
     int lines = 1;
@@ -248,24 +183,25 @@ Vec2 TextMeasure::MeasurePixels(std::string_view text, const std::string& font, 
         if (i == cps.size() || cps[i] == U'\n') {
             std::u32string_view line(cps.data() + start, i - start);
             if (!line.empty() && line.back() == U'\r') line.remove_suffix(1);
-            widest = std::max(widest, f->Units(line));
+            widest = std::max(widest, TextShaper::Advance(ff, line));
             if (i < cps.size()) ++lines;
             start = i + 1;
         }
     }
-    float scale = pixelSize / f->upem;
-    float lh = f->height * scale;
-    return {static_cast<float>(widest) * scale, lh + static_cast<float>(lines - 1) * lh * lineSpacing};
+    float lh = height * pixelSize;
+    return {static_cast<float>(widest) * pixelSize, lh + static_cast<float>(lines - 1) * lh * lineSpacing};
 }
 
 float TextMeasure::LineHeightPixels(const std::string& font, float pixelSize) {
-    Face* f = FaceFor(font);
-    return f ? f->height * pixelSize / f->upem : 0.0f;
+    FontFile ff;
+    float ascender = 0, height = 0;
+    return FileFor(font, ff) && TextShaper::Metrics(ff, ascender, height) ? height * pixelSize : 0.0f;
 }
 
 float TextMeasure::AscentPixels(const std::string& font, float pixelSize) {
-    Face* f = FaceFor(font);
-    return f ? f->ascender * pixelSize / f->upem : 0.0f;
+    FontFile ff;
+    float ascender = 0, height = 0;
+    return FileFor(font, ff) && TextShaper::Metrics(ff, ascender, height) ? ascender * pixelSize : 0.0f;
 }
 
 std::vector<std::vector<TextRun>> TextMeasure::ParseRich(std::string_view text, Color base, bool rich) {
@@ -334,6 +270,7 @@ TextLayout TextMeasure::Layout(const TextMesh& m) {
     float px = FontPixels(m);
     L.unitsPerPixel = m.characterSize / 10.0f;
     float u = L.unitsPerPixel;
+    L.em = px * u;
     auto lines = ParseRich(m.text, m.color, m.richText);
     L.lineHeight = LineHeightPixels(m.font, px) * u;
     L.ascent = AscentPixels(m.font, px) * u;
@@ -363,6 +300,52 @@ TextLayout TextMeasure::Layout(const TextMesh& m) {
                                                                   : slack);
     }
     return L;
+}
+
+float TextMeasure::DrawEm(const TextLayout& L, float pixelsPerUnit) {
+    const float em = L.em * pixelsPerUnit;
+    if (!(em > 0) || !std::isfinite(em)) return 0.0f;
+    return static_cast<float>(std::lround(std::min(em, 512.0f) * 64.0f)) / 64.0f;
+}
+
+void TextMeasure::RunPen(const TextLayout& L, const TextLine& line, size_t r, float emPixels, int& whole,
+                         float& fraction) {
+    whole = 0;
+    fraction = 0;
+    if (r >= line.runX.size() || !(L.em > 0)) return;
+    const long q = std::lround(static_cast<double>(line.runX[r]) / L.em * emPixels * 64.0);
+    whole = static_cast<int>(q >= 0 ? q / 64 : -((-q + 63) / 64));
+    fraction = static_cast<float>(q - static_cast<long>(whole) * 64) / 64.0f;
+}
+
+TextInk TextMeasure::DrawnInk(const TextMesh& m, float pixelsPerUnit) {
+    TextInk ink;
+    TextLayout L = Layout(m);
+    const float em_px = DrawEm(L, pixelsPerUnit);
+    FontFile ff;
+    if (em_px <= 0 || !FileFor(m.font, ff)) return ink;
+    const float k = L.em / em_px;  // local units per image pixel
+    const float step = L.lineHeight * m.lineSpacing;
+    TextBitmap bm;
+    for (size_t i = 0; i < L.lines.size(); ++i) {
+        const TextLine& line = L.lines[i];
+        const float baseline = L.top - L.ascent - static_cast<float>(i) * step;
+        for (size_t r = 0; r < line.runs.size(); ++r) {
+            int whole = 0;
+            float frac = 0;
+            RunPen(L, line, r, em_px, whole, frac);
+            if (!TextShaper::Draw(ff, Decode(line.runs[r].text), em_px, frac, bm) || bm.w <= 0) continue;
+            const float left = line.x + static_cast<float>(whole + bm.left) * k;
+            const float top = baseline + static_cast<float>(bm.top) * k;
+            const float right = left + static_cast<float>(bm.w) * k, bottom = top - static_cast<float>(bm.h) * k;
+            if (!ink.any) ink = {true, left, right, bottom, top};
+            ink.left = std::min(ink.left, left);
+            ink.right = std::max(ink.right, right);
+            ink.bottom = std::min(ink.bottom, bottom);
+            ink.top = std::max(ink.top, top);
+        }
+    }
+    return ink;
 }
 
 Vec2 TextMeasure::MeshSize(const TextMesh& m) {
@@ -431,11 +414,7 @@ std::vector<std::string> TextMeasure::WrapCharacters(std::string_view text, cons
 
 void TextMeasure::Reset() {
     auto& s = S();
-    for (auto& [id, f] : s.faces)
-        if (f && f->face) FT_Done_Face(f->face);
-    s.faces.clear();
-    if (s.lib) FT_Done_FreeType(s.lib);
-    s.lib = nullptr;
+    TextShaper::Reset();
     s.keys.clear();
     s.first_key.clear();
     s.default_key = "En";

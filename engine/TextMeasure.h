@@ -1,6 +1,7 @@
 #pragma once
-// Text measured with FreeType on the font files that the window draws with, so
-// that wrapping and sizes are the same headless and on screen.
+// Text measured with the shaper on the font files that the window draws with,
+// so that wrapping and sizes are the same headless and on screen, and a line
+// is drawn exactly as wide as it is measured.
 //
 // Units: a text mesh's font pixel (its fontSize is the em in font pixels) is
 // characterSize / 10 of the object's local units. Measures are linear in the
@@ -11,13 +12,9 @@
 
 #include "engine/Components.h"
 #include "engine/Math.h"
+#include "engine/TextShaper.h"
 
 namespace engine {
-
-struct FontFile {
-    std::string file;
-    int face = 0;
-};
 
 // One stretch of a line in one colour, tags removed.
 struct TextRun {
@@ -39,7 +36,14 @@ struct TextLayout {
     float lineHeight = 0;             // distance between baselines, local units
     float ascent = 0;                 // top of a line to its baseline, local units
     float unitsPerPixel = 0;          // local units per font pixel
+    float em = 0;                     // local units an em
     std::string font;                 // the font key used
+};
+
+// Where drawn text has ink, local units (y up).
+struct TextInk {
+    bool any = false;
+    float left = 0, right = 0, bottom = 0, top = 0;
 };
 
 class TextMeasure {
@@ -66,6 +70,18 @@ public:
     static Vec2 MeshSize(const TextMesh& mesh);
     // Lines, runs and their places for drawing a text mesh.
     static TextLayout Layout(const TextMesh& mesh);
+
+    // Drawing a layout at `pixelsPerUnit` canvas pixels a local unit: the em
+    // in pixels that its runs are drawn at (to a 64th, at most 512).
+    static float DrawEm(const TextLayout& layout, float pixelsPerUnit);
+    // Where run `r` of `line` is drawn at `emPixels`: whole pixels from the
+    // line's left edge to the pen's pixel, and the pen's fraction past it.
+    // Every run of a line is placed from the same edge, so the runs meet as
+    // measured however the line's own position rounds.
+    static void RunPen(const TextLayout& layout, const TextLine& line, size_t r, float emPixels, int& whole,
+                       float& fraction);
+    // The ink of a text mesh drawn as the window draws it at `pixelsPerUnit`.
+    static TextInk DrawnInk(const TextMesh& mesh, float pixelsPerUnit);
 
     // Rich text: <color=#rrggbb[aa]> (quoted or not, or a colour name) and
     // </color> in any case; <b>, <i> and their ends are dropped; anything else

@@ -8,7 +8,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev nlohmann-json3-dev
-  libfreetype-dev libsdl2-dev libsdl2-ttf-dev libpng-dev
+  libfreetype-dev libharfbuzz-dev libsdl2-dev libpng-dev
   fonts-noto-cjk fonts-dejavu-core
   xvfb xauth xdotool
   python3

@@ -18,7 +18,7 @@ if [ ! -f "$BUILD/CMakeCache.txt" ]; then
 fi
 cmake --build "$BUILD" -j"$(nproc)" --target mole mole_tests >/dev/null
 if ! "$BUILD/mole" --help | grep -q -- --screenshot; then
-  echo "smoke_window: $BUILD/mole was built without the window (SDL2, SDL2_ttf or libpng missing)" >&2
+  echo "smoke_window: $BUILD/mole was built without the window (SDL2 or libpng missing)" >&2
   exit 1
 fi
 

@@ -116,7 +116,8 @@ TEST_F(SpriteLabelTest, NotCutByPartsDrawnOverItsSprite) {
     // A part of the same rig over the left half of the tag, like a head over a body.
     engine::SpriteRenderer* part = Put("part", tag->gameObject(), 1);
     part->gameObject()->SetLocalPosition({-2.5f, 0, 0});
-    EXPECT_LE(Differ(Letters(), plain), 6);
+    // Only soft letter edges over the lighter part may cross the threshold.
+    EXPECT_LE(Differ(Letters(), plain), 24);
     // A later layer is in front of it and may hide it.
     part->sortingLayer = "Front";
     EXPECT_GT(Differ(Letters(), plain), 50);

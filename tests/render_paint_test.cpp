@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 
 #include "TestSupport.h"
 #include "engine/Application.h"
@@ -182,6 +184,81 @@ TEST_F(PaintTest, LabelsAndTextMeshes) {
     // Nothing outside the measured block, a pixel of slack aside.
     EXPECT_EQ(count_bright(0, 0, 100, std::max(0, top - 2)), 0);
     EXPECT_EQ(count_bright(0, std::min(100, bottom + 2), 100, 100), 0);
+}
+
+// The longest line of the mixed-colour texts of each language, painted at an
+// em of a fraction of a pixel one run at a time (the others transparent):
+// each run's ink lies where the measure draws it, so runs neither drift apart
+// nor into each other, however the canvas rounds.
+TEST_F(PaintTest, MixedColourLinesPaintWhereMeasuredInEveryLanguage) {
+    const std::pair<const char*, const char*> langs[] = {{"En", "en"}, {"Ja", "ja"}, {"Zh_cn", "zh_cn"},
+                                                         {"Zh_tw", "zh_tw"}, {"Ko", "ko"}, {"De", "de"},
+                                                         {"Fr", "fr"}, {"Es", "es"}};
+    cv.Resize(640, 120);
+    cam->orthographicSize = 6.0f;  // still 10 pixels a unit
+    constexpr float kX = 0.037f;
+    auto* o = engine::World::CreateObject("text");
+    o->SetLocalPosition({kX, 0, 0});
+    auto* t = o->AddComponent<engine::TextMesh>();
+    t->fontSize = 30;
+    t->characterSize = 0.579f;  // 17.37 pixels an em
+    int checked = 0;
+    for (auto [font, file] : langs) {
+        std::ifstream in(old_content + "/texts/" + file + ".json");
+        nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+        std::vector<engine::TextRun> best;
+        size_t best_len = 0;
+        std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& v) {
+            if (v.is_structured()) {
+                for (const auto& e : v) walk(e);
+                return;
+            }
+            if (!v.is_string()) return;
+            for (auto& runs : engine::TextMeasure::ParseRich(v.get<std::string>(), Color{1, 1, 1, 1})) {
+                size_t len = 0;
+                for (const auto& r : runs) len += r.text.size();
+                if (runs.size() >= 2 && len > best_len) best = runs, best_len = len;
+            }
+        };
+        walk(j);
+        ASSERT_FALSE(best.empty()) << font;
+        t->font = font;
+        engine::FontFile ff;
+        ASSERT_TRUE(engine::TextMeasure::Resolve(font, ff));
+        for (size_t shown = 0; shown < best.size(); ++shown) {
+            t->text.clear();
+            for (size_t r = 0; r < best.size(); ++r)
+                t->text += (r == shown ? "<color=#ffffffff>" : r % 2 ? "<color=#ffffff00>" : "<color=#fffffe00>") +
+                           best[r].text + "</color>";
+            SCOPED_TRACE(std::string(font) + ": " + t->text);
+            const engine::TextLayout L = engine::TextMeasure::Layout(*t);
+            ASSERT_EQ(L.lines.size(), 1u);
+            const engine::TextLine& line = L.lines[0];
+            ASSERT_EQ(line.runs.size(), best.size());
+            // Where the shaper puts the run's ink on the canvas.
+            const float em_px = engine::TextMeasure::DrawEm(L, 10.0f);
+            int whole = 0;
+            float frac = 0;
+            engine::TextMeasure::RunPen(L, line, shown, em_px, whole, frac);
+            engine::TextBitmap bm;
+            ASSERT_TRUE(engine::TextShaper::Draw(ff, engine::TextMeasure::Decode(best[shown].text), em_px, frac, bm));
+            int c0 = bm.w, c1 = -1;
+            for (int y = 0; y < bm.h; ++y)
+                for (int x = 0; x < bm.w; ++x)
+                    if (bm.alpha[static_cast<size_t>(y) * bm.w + x] > 64) c0 = std::min(c0, x), c1 = std::max(c1, x);
+            if (c1 < 0) continue;  // blanks only
+            const float x0 = 320 + (kX + line.x) * 10 + static_cast<float>(whole + bm.left);
+            painter.Paint(cv);
+            int lo = cv.w, hi = -1;
+            for (int y = 0; y < cv.h; ++y)
+                for (int x = 0; x < cv.w; ++x)
+                    if (((cv.At(x, y) >> 8) & 0xFF) > 64) lo = std::min(lo, x), hi = std::max(hi, x);
+            EXPECT_NEAR(lo, x0 + static_cast<float>(c0), 1.0f);
+            EXPECT_NEAR(hi, x0 + static_cast<float>(c1), 1.0f);
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 16);
 }
 
 TEST_F(PaintTest, CamerasAndTheBlur) {

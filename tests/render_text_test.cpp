@@ -1,16 +1,17 @@
 // The text measure: the font files of each language, sizes, rich text, layout
-// of a text mesh, wrapping; and that the window's SDL_ttf agrees with it.
+// of a text mesh, wrapping; and that text is drawn exactly as it is measured.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <nlohmann/json.hpp>
 
 #include "TestSupport.h"
+#include "engine/Application.h"
 #include "engine/Components.h"
 #include "engine/TextMeasure.h"
-
-#ifdef MOLE_HAVE_SDL
-#include <SDL_ttf.h>
-#endif
 
 using engine::TextMeasure;
 
@@ -143,24 +144,67 @@ TEST_F(TextMeasureTest, DecodeReplacesBadBytes) {
     EXPECT_EQ(TextMeasure::Decode("\xF0\x9F\x90\xBE"), (std::u32string{0x1F43E}));
 }
 
-#ifdef MOLE_HAVE_SDL
-// The window draws with SDL_ttf: its widths stay within a few per cent of the
-// measure (hinting aside), so headless wrapping fits on screen.
-TEST_F(TextMeasureTest, WindowFontsAgreeWithTheMeasure) {
-    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-    for (const Sample& s : kSamples) {
-        engine::FontFile f;
-        ASSERT_TRUE(TextMeasure::Resolve(s.font, f));
-        for (int px : {16, 48}) {
-            TTF_Font* font = TTF_OpenFontIndex(f.file.c_str(), px, f.face);
-            ASSERT_NE(font, nullptr) << TTF_GetError();
-            int w = 0, h = 0;
-            ASSERT_EQ(TTF_SizeUTF8(font, s.text, &w, &h), 0);
-            float ours = TextMeasure::MeasurePixels(s.text, s.font, static_cast<float>(px)).x;
-            EXPECT_NEAR(static_cast<float>(w), ours, 0.04f * ours + 2.0f) << s.font << " at " << px;
-            TTF_CloseFont(font);
+// The texts of the tables that mix colours, for each font key.
+std::vector<std::pair<std::string, std::string>> MixedColourTexts() {
+    const std::pair<const char*, const char*> files[] = {{"En", "en"}, {"Ja", "ja"}, {"Zh_cn", "zh_cn"},
+                                                         {"Zh_tw", "zh_tw"}, {"Ko", "ko"}, {"De", "de"},
+                                                         {"Fr", "fr"}, {"Es", "es"}};
+    std::vector<std::pair<std::string, std::string>> out;
+    for (auto [font, file] : files) {
+        std::ifstream in(std::string(engine::Application::contentPath()) + "/texts/" + file + ".json");
+        nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+        std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& v) {
+            if (v.is_string() && v.get<std::string>().find("<color") != std::string::npos)
+                out.emplace_back(font, v.get<std::string>());
+            else if (v.is_structured())
+                for (const auto& e : v) walk(e);
+        };
+        walk(j);
+    }
+    return out;
+}
+
+// Every run of a mixed-colour line, drawn at any size where the layout puts
+// it, ends where the next one starts, and the last one at the line's measured
+// width; the ink stays within the measured block but for the side bearings.
+TEST_F(TextMeasureTest, MixedColourLinesAreDrawnAsWideAsMeasuredInEveryLanguage) {
+    auto texts = MixedColourTexts();
+    std::set<std::string> fonts;
+    for (auto& [font, text] : texts) fonts.insert(font);
+    ASSERT_EQ(fonts.size(), 8u);
+    engine::TextMesh m;
+    m.fontSize = 32;
+    m.characterSize = 1;  // an em is 3.2 units
+    int lines = 0;
+    for (auto& [font, text] : texts) {
+        m.font = font;
+        m.text = text;
+        const engine::TextLayout L = TextMeasure::Layout(m);
+        engine::FontFile ff;
+        ASSERT_TRUE(TextMeasure::Resolve(font, ff));
+        for (float em : {11.3f, 16.0f, 23.71f}) {
+            const float ppu = em / L.em;
+            const float em_px = TextMeasure::DrawEm(L, ppu);
+            for (const engine::TextLine& line : L.lines) {
+                if (line.runs.size() < 2) continue;
+                ++lines;
+                for (size_t r = 0; r < line.runs.size(); ++r) {
+                    SCOPED_TRACE(font + " " + line.runs[r].text + " at " + std::to_string(em));
+                    int whole = 0;
+                    float frac = 0;
+                    TextMeasure::RunPen(L, line, r, em_px, whole, frac);
+                    engine::TextBitmap bm;
+                    ASSERT_TRUE(engine::TextShaper::Draw(ff, TextMeasure::Decode(line.runs[r].text), em_px, frac, bm));
+                    const float end = static_cast<float>(whole) + frac + bm.advance;
+                    const float next = r + 1 < line.runs.size() ? line.runX[r + 1] : line.width;
+                    EXPECT_NEAR(end, next / L.em * em_px, 0.03f);
+                }
+            }
+            const engine::TextInk ink = TextMeasure::DrawnInk(m, ppu);
+            ASSERT_TRUE(ink.any);
+            EXPECT_GE(ink.left, L.left - 0.1f * L.em) << font << " " << text;
+            EXPECT_LE(ink.right, L.left + L.width + 0.1f * L.em) << font << " " << text;
         }
     }
-    TTF_Quit();
+    EXPECT_GT(lines, 8 * 10);
 }
-#endif

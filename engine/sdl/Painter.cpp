@@ -1,13 +1,10 @@
 #include "engine/sdl/Painter.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
-#include "engine/Log.h"
 #include "engine/TextMeasure.h"
 
 namespace engine::sdl {
@@ -29,20 +26,7 @@ Affine ImageToLocal(float k, float left, float top) {
 }
 }  // namespace
 
-Painter::~Painter() {
-    for (auto& [k, f] : fonts_)
-        if (f) TTF_CloseFont(f);
-    if (ttf_) TTF_Quit();
-}
-
-bool Painter::Init(std::string& error) {
-    if (TTF_Init() != 0) {
-        error = std::string("SDL_ttf: ") + TTF_GetError();
-        return false;
-    }
-    ttf_ = true;
-    return true;
-}
+bool Painter::Init(std::string&) { return true; }
 
 Affine Painter::View(const Camera& cam, int w, int h) {
     float ppu = cam.orthographicSize > 0 ? static_cast<float>(h) / (2.0f * cam.orthographicSize) : 0.0f;
@@ -57,45 +41,25 @@ Affine Painter::View(const Camera& cam, int w, int h) {
     return v;
 }
 
-TTF_Font* Painter::Font(const std::string& key) {
-    FontFile ff;
-    if (!TextMeasure::Resolve(key, ff)) return nullptr;
-    std::string id = ff.file + "#" + std::to_string(ff.face);
-    if (auto it = fonts_.find(id); it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFontIndex(ff.file.c_str(), 16, ff.face);
-    if (!f) Log::Warning("text: SDL_ttf cannot open " + id + ": " + TTF_GetError());
-    else TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    fonts_[id] = f;
-    return f;
-}
-
-const Painter::TextImage* Painter::Render(const std::string& font, int px, const std::string& text) {
-    std::string key = font + '\x1f' + std::to_string(px) + '\x1f' + text;
+const Painter::TextImage* Painter::Render(const std::string& font, float em, const std::string& text, float penX) {
+    const long em64 = std::lround(em * 64.0f), pen64 = std::lround(penX * 64.0f);
+    std::string key = font + '\x1f' + std::to_string(em64) + '\x1f' + std::to_string(pen64) + '\x1f' + text;
     if (auto it = cache_.find(key); it != cache_.end()) {
         it->second.used = frame_;
         return &it->second;
     }
-    TTF_Font* f = Font(font);
-    if (!f || text.empty()) return nullptr;
-    TTF_SetFontSize(f, px);
-    SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), white);
-    if (!s) return nullptr;
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(s);
-    if (!c) return nullptr;
+    FontFile ff;
+    if (text.empty() || !TextMeasure::Resolve(font, ff)) return nullptr;
+    TextBitmap bm;
+    if (!TextShaper::Draw(ff, TextMeasure::Decode(text), static_cast<float>(em64) / 64.0f,
+                          static_cast<float>(pen64) / 64.0f, bm))
+        return nullptr;
     TextImage ti;
-    ti.img.w = c->w;
-    ti.img.h = c->h;
-    ti.img.a.resize(static_cast<size_t>(c->w) * c->h);
-    SDL_LockSurface(c);
-    for (int y = 0; y < c->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(c->pixels) + y * c->pitch);
-        for (int x = 0; x < c->w; ++x) ti.img.a[static_cast<size_t>(y) * c->w + x] = static_cast<uint8_t>(row[x] >> 24);
-    }
-    SDL_UnlockSurface(c);
-    SDL_FreeSurface(c);
-    ti.ascent = static_cast<float>(TTF_FontAscent(f));
+    ti.img.w = bm.w;
+    ti.img.h = bm.h;
+    ti.img.a = std::move(bm.alpha);
+    ti.ascent = static_cast<float>(bm.top);
+    ti.left = bm.left;
     ti.used = frame_;
     return &cache_.emplace(std::move(key), std::move(ti)).first->second;
 }
@@ -131,7 +95,7 @@ void Painter::DrawLabel(Canvas& cv, const Affine& view, const DrawItem& it, cons
     if (wl > 0.86f * W) em *= 0.86f * W / wl;
     int px = std::min(256, static_cast<int>(std::lround(em * s)));
     if (px < 7) return;
-    const TextImage* ti = Render("", px, label);
+    const TextImage* ti = Render("", static_cast<float>(px), label);
     if (!ti) return;
     // The reading direction: the object's x axis on the canvas, pointing right
     // (or up when it stands straight up or down); lines run down from it.
@@ -170,20 +134,20 @@ void Painter::DrawText(Canvas& cv, const Affine& view, const DrawItem& it, const
     TextLayout L = TextMeasure::Layout(t);
     if (L.lines.empty() || L.unitsPerPixel <= 0) return;
     Affine m = view * it.world;
-    float s = Scale(m);
-    float font_px = t.fontSize > 0 ? static_cast<float>(t.fontSize) : 16.0f;
-    float em = font_px * L.unitsPerPixel;
-    int px = std::min(512, static_cast<int>(std::lround(em * s)));
-    if (px < 3) return;
-    float k = em / static_cast<float>(px);
+    const float em_px = TextMeasure::DrawEm(L, Scale(m));
+    if (em_px < 3) return;
+    float k = L.em / em_px;  // local units per image pixel
     float step = L.lineHeight * t.lineSpacing;
     for (size_t i = 0; i < L.lines.size(); ++i) {
         const TextLine& line = L.lines[i];
         float baseline = L.top - L.ascent - static_cast<float>(i) * step;
         for (size_t r = 0; r < line.runs.size(); ++r) {
-            const TextImage* ti = Render(t.font, px, line.runs[r].text);
-            if (!ti) continue;
-            float left = line.x + line.runX[r];
+            int whole = 0;
+            float frac = 0;
+            TextMeasure::RunPen(L, line, r, em_px, whole, frac);
+            const TextImage* ti = Render(t.font, em_px, line.runs[r].text, frac);
+            if (!ti || ti->img.w <= 0) continue;
+            float left = line.x + static_cast<float>(whole + ti->left) * k;
             DrawAlpha(cv, m * ImageToLocal(k, left, baseline + ti->ascent * k), ti->img, line.runs[r].color,
                       clip);
         }

@@ -1,7 +1,7 @@
 #pragma once
 // Draws the loaded scenes through their cameras onto a canvas: the sprites'
-// placeholder shapes with their labels, text meshes through SDL_ttf, the
-// sprite masks and the camera blur.
+// placeholder shapes with their labels, text meshes from the engine's shaper,
+// the sprite masks and the camera blur.
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -10,18 +10,16 @@
 #include "engine/Render.h"
 #include "engine/sdl/Raster.h"
 
-typedef struct _TTF_Font TTF_Font;
-
 namespace engine::sdl {
 
 class Painter {
 public:
     Painter() = default;
-    ~Painter();
+    ~Painter() = default;
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
 
-    // False with a message when SDL_ttf cannot start.
+    // False with a message when the painter cannot start.
     bool Init(std::string& error);
     void Paint(Canvas& canvas);
 
@@ -32,16 +30,15 @@ private:
     struct TextImage {
         AlphaImage img;
         float ascent = 0;  // pixels from the image's top to the baseline
+        int left = 0;      // pixels from the pen's start to the image's left column
         int64_t used = 0;
     };
-    TTF_Font* Font(const std::string& key);
-    const TextImage* Render(const std::string& font, int px, const std::string& text);
+    // A run at `em` pixels an em, its pen `penX` pixels into its first pixel.
+    const TextImage* Render(const std::string& font, float em, const std::string& text, float penX = 0);
     void DrawSprite(Canvas& cv, const Affine& view, const DrawItem& it, const Clip& clip);
     void DrawLabel(Canvas& cv, const Affine& view, const DrawItem& it, const Clip& clip);
     void DrawText(Canvas& cv, const Affine& view, const DrawItem& it, const Clip& clip);
 
-    bool ttf_ = false;
-    std::map<std::string, TTF_Font*> fonts_;  // by file and face
     std::unordered_map<std::string, TextImage> cache_;
     int64_t frame_ = 0;
     DrawList list_;
