@@ -26,7 +26,8 @@ void Tap(engine::Vec2 w) {
 }  // namespace
 
 static void BM_FrameWhileDigging(benchmark::State& state) {
-    if (!BootBenchGame(state, "mole_bench_dig")) return;
+    // Past the opening, whose message would take the taps.
+    if (!BootBenchGame(state, "mole_bench_dig", PastLessons)) return;
     Topology* topo = Topology::Instance();
     Data* data = DataHolder::Get();
     Mole* mole = Manager::instance->mole.get();
@@ -42,7 +43,7 @@ static void BM_FrameWhileDigging(benchmark::State& state) {
     engine::World::Frame(1.0f / 70.0f);
     engine::Vec2 goal = prev->MPos() + engine::Vec2{3.0f, -3.0f};
     Tap(goal);
-    int frames = 0;
+    int frames = 0, digging = 0;
     for (auto _ : state) {
         engine::World::Frame(1.0f / 70.0f);
         if (++frames % 600 == 0 || mole->state == Mole::State::Stay) {
@@ -51,9 +52,11 @@ static void BM_FrameWhileDigging(benchmark::State& state) {
             Tap(goal);
             state.ResumeTiming();
         }
+        digging += mole->state == Mole::State::Digging;
     }
     state.counters["dug_nodes"] = topo->hole_count;
-    state.counters["digging"] = mole->state == Mole::State::Digging;
+    // The share of timed frames spent digging.
+    state.counters["digging"] = frames > 0 ? static_cast<double>(digging) / frames : 0.0;
     EndBenchGame("mole_bench_dig");
 }
 BENCHMARK(BM_FrameWhileDigging)->Unit(benchmark::kMicrosecond);
