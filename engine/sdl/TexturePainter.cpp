@@ -97,6 +97,20 @@ int Quantise(float v) {
     return std::max(step, static_cast<int>(std::lround(v / static_cast<float>(step))) * step);
 }
 
+// The area of a quad's bounds on a canvas of w x h, in canvases.
+double Fill(const SDL_Vertex* v, int n, int w, int h) {
+    float lx = v[0].position.x, hx = lx, ly = v[0].position.y, hy = ly;
+    for (int i = 1; i < n; ++i) {
+        lx = std::min(lx, v[i].position.x);
+        hx = std::max(hx, v[i].position.x);
+        ly = std::min(ly, v[i].position.y);
+        hy = std::max(hy, v[i].position.y);
+    }
+    const double a = std::max(0.0f, std::min(hx, static_cast<float>(w)) - std::max(lx, 0.0f)) *
+                     static_cast<double>(std::max(0.0f, std::min(hy, static_cast<float>(h)) - std::max(ly, 0.0f)));
+    return w > 0 && h > 0 ? a / (static_cast<double>(w) * h) : 0.0;
+}
+
 const int kFan[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};  // a quad of corners 0..3 and centre 4
 
 bool Upright(const Affine& m) { return std::abs(m.b) < 1e-6f && std::abs(m.c) < 1e-6f; }
@@ -115,6 +129,24 @@ bool TexturePainter::Init(std::string& error) {
         if (info.max_texture_height > 0) max_tex_ = std::min(max_tex_, info.max_texture_height);
     }
     if (!targets_) Log::Warning("window: the renderer cannot draw into textures; masks and blur are left out");
+    // Cutting by the masks' coverage and laying premultiplied pictures over,
+    // where the renderer has blend factors of its own (not the software one).
+    keep_in_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                          SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    keep_out_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                           SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
+                                           SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    over_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                       SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    custom_ = false;
+    if (targets_ && !(info.flags & SDL_RENDERER_SOFTWARE)) {
+        if (SDL_Texture* t = SDL_CreateTexture(ren_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1, 1)) {
+            custom_ = SDL_SetTextureBlendMode(t, static_cast<SDL_BlendMode>(keep_in_)) == 0 &&
+                      SDL_SetTextureBlendMode(t, static_cast<SDL_BlendMode>(keep_out_)) == 0 &&
+                      SDL_SetTextureBlendMode(t, static_cast<SDL_BlendMode>(over_)) == 0;
+            SDL_DestroyTexture(t);
+        }
+    }
     return true;
 }
 
@@ -266,14 +298,25 @@ void TexturePainter::DrawShape(const Affine& m, SpriteShape shape, float x0, flo
         SDL_Vertex v[16];
         for (int j = 0; j < 4; ++j)
             for (int i = 0; i < 4; ++i) v[j * 4 + i] = vertex(xs[i], ys[j], uv[i], uv[j]);
+        // An opaque inside is written without blending, which costs less.
+        const bool opaque = col.a == 255;
         int idx[54];
         int n = 0;
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i) {
+                if (opaque && i == 1 && j == 1) continue;
                 const int a = j * 4 + i, b = a + 1, d = a + 4, e = d + 1;
                 for (int k : {a, b, e, a, e, d}) idx[n++] = k;
             }
-        SDL_RenderGeometry(ren_, t->tex, v, 16, idx, 54);
+        stats_.fill += Fill(v, 16, w_, h_);
+        SDL_RenderGeometry(ren_, t->tex, v, 16, idx, n);
+        if (opaque) {
+            const SDL_Vertex inside[4] = {v[5], v[6], v[10], v[9]};
+            static const int quad[6] = {0, 1, 2, 0, 2, 3};
+            SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_NONE);
+            SDL_RenderGeometry(ren_, nullptr, inside, 4, quad, 6);
+            SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_BLEND);
+        }
         return;
     }
     int wi = Quantise(pw), hi = Quantise(ph);
@@ -292,6 +335,7 @@ void TexturePainter::DrawShape(const Affine& m, SpriteShape shape, float x0, flo
     // for a rectangle copy, which loses a stretch across a turn.
     SDL_Vertex v[5] = {vertex(lx0, ly0, 0, 0), vertex(lx1, ly0, 1, 0), vertex(lx1, ly1, 1, 1), vertex(lx0, ly1, 0, 1),
                        vertex((lx0 + lx1) * 0.5f, (ly0 + ly1) * 0.5f, 0.5f, 0.5f)};
+    stats_.fill += Fill(v, 5, w_, h_);
     SDL_RenderGeometry(ren_, t->tex, v, 5, kFan, 12);
 }
 
@@ -317,6 +361,7 @@ void TexturePainter::DrawImage(Tex& t, const Affine& toScreen, Color c) {
     };
     SDL_Vertex v[5] = {vertex(0, 0, 0, 0), vertex(w, 0, 1, 0), vertex(w, h, 1, 1), vertex(0, h, 0, 1),
                        vertex(w * 0.5f, h * 0.5f, 0.5f, 0.5f)};
+    stats_.fill += Fill(v, 5, w_, h_);
     SDL_RenderGeometry(ren_, t.tex, v, 5, kFan, 12);
 }
 
@@ -358,7 +403,7 @@ TexturePainter::MaskTex& TexturePainter::Masks(const CameraList& cl, int set) {
             }
     }
     for (MaskTex& mt : masks_)
-        if (mt.key == h.h && mt.in && mt.out) {
+        if (mt.key == h.h && mt.in && (mt.out || custom_)) {
             mt.used = frame_;
             return mt;
         }
@@ -386,12 +431,23 @@ TexturePainter::MaskTex& TexturePainter::Masks(const CameraList& cl, int set) {
         mt.w = x1 - x0;
         mt.h = y1 - y0;
     }
-    if (!EnsureTarget(mt.in, w_, h_) || !EnsureTarget(mt.out, w_, h_)) {
+    if (!EnsureTarget(mt.in, w_, h_) || (!custom_ && !EnsureTarget(mt.out, w_, h_))) {
         mt.key = 0;
         return mt;
     }
-    for (int pass = 0; pass < 2; ++pass) {
+    for (int pass = 0; pass < (custom_ ? 1 : 2); ++pass) {
         const bool in = pass == 0;
+        if (custom_) {
+            // Coverage as alpha; the cut takes it or its complement.
+            SDL_SetRenderTarget(ren_, mt.in);
+            SDL_SetRenderDrawColor(ren_, 255, 255, 255, 0);
+            SDL_RenderClear(ren_);
+            for (int k : members) {
+                const MaskItem& m = cl.list.masks[static_cast<size_t>(k)];
+                DrawShape(cl.view * m.world, m.def->shape, m.x0, m.y0, m.x1, m.y1, Color{1, 1, 1, 1});
+            }
+            continue;
+        }
         SDL_SetRenderTarget(ren_, in ? mt.in : mt.out);
         const Uint8 bg = in ? 0 : 255;
         SDL_SetRenderDrawColor(ren_, bg, bg, bg, 255);
@@ -411,8 +467,30 @@ TexturePainter::MaskTex& TexturePainter::Masks(const CameraList& cl, int set) {
 void TexturePainter::DrawMaskedRun(const CameraList& cl, size_t from, size_t to) {
     const engine::DrawItem& first = cl.list.items[from];
     const bool inside = first.mask == MaskInteraction::VisibleInsideMask;
+    if (targets_ && custom_ && EnsureTarget(scratch_, w_, h_)) {
+        // The run drawn on a clear picture, cut there and laid over the frame.
+        ++stats_.runs;
+        MaskTex& mt = Masks(cl, first.maskSet);
+        if (!mt.in || mt.key == 0) return;
+        const SDL_Rect r = inside ? SDL_Rect{mt.x, mt.y, mt.w, mt.h} : SDL_Rect{0, 0, w_, h_};
+        if (r.w <= 0 || r.h <= 0) return;
+        SDL_SetRenderTarget(ren_, scratch_);
+        SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(ren_, 0, 0, 0, 0);
+        SDL_RenderFillRect(ren_, &r);
+        SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_BLEND);
+        for (size_t i = from; i < to; ++i)
+            if (!cl.hidden[i]) DrawItem(cl, cl.list.items[i]);
+        SDL_SetTextureBlendMode(mt.in, static_cast<SDL_BlendMode>(inside ? keep_in_ : keep_out_));
+        SDL_RenderCopy(ren_, mt.in, &r, &r);
+        SDL_SetRenderTarget(ren_, target_);
+        SDL_SetTextureBlendMode(scratch_, static_cast<SDL_BlendMode>(over_));
+        SDL_RenderCopy(ren_, scratch_, &r, &r);
+        return;
+    }
     if (!targets_ || target_ != frame_tex_ || !frame_tex_ || !EnsureTarget(scratch_, w_, h_)) {
-        for (size_t i = from; i < to; ++i) DrawItem(cl, cl.list.items[i]);
+        for (size_t i = from; i < to; ++i)
+            if (!cl.hidden[i]) DrawItem(cl, cl.list.items[i]);
         return;
     }
     ++stats_.runs;
@@ -423,7 +501,8 @@ void TexturePainter::DrawMaskedRun(const CameraList& cl, size_t from, size_t to)
     SDL_SetRenderTarget(ren_, scratch_);
     SDL_SetTextureBlendMode(frame_tex_, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(ren_, frame_tex_, &r, &r);
-    for (size_t i = from; i < to; ++i) DrawItem(cl, cl.list.items[i]);
+    for (size_t i = from; i < to; ++i)
+        if (!cl.hidden[i]) DrawItem(cl, cl.list.items[i]);
     SDL_Texture* keep = inside ? mt.in : mt.out;
     SDL_Texture* cut = inside ? mt.out : mt.in;
     SDL_SetTextureBlendMode(keep, SDL_BLENDMODE_MOD);
@@ -537,12 +616,66 @@ bool TexturePainter::Paint(int w, int h, bool force) {
     if (targets_ && main && main->blur)
         for (size_t c = first_cam; c < cams.size(); ++c)
             if (cams[c] == main) blur_cam = c;
+    // Sprites wholly under an opaque upright rectangle drawn later are left
+    // out too: a few of the largest such rectangles, top down.
+    struct Box {
+        float x0, y0, x1, y1;
+    };
+    std::vector<Box> occluders;
+    constexpr size_t kOccluders = 12;
+    for (size_t c = cams.size(); c-- > first_cam;) {
+        CameraList& cl = lists_[c];
+        cl.hidden.assign(cl.list.items.size(), 0);
+        // What is blurred is blurred whole, covered or not.
+        if (c == blur_cam) occluders.clear();
+        for (size_t i = cl.list.items.size(); i-- > cl.from;) {
+            const engine::DrawItem& it = cl.list.items[i];
+            if (it.kind != engine::DrawItem::Kind::Sprite) continue;
+            const Affine m = cl.view * it.world;
+            float lx = 1e30f, hx = -1e30f, ly = 1e30f, hy = -1e30f;
+            for (float cx : {it.x0, it.x1})
+                for (float cy : {it.y0, it.y1}) {
+                    const Vec3 p = m.Apply({cx, cy, 0});
+                    lx = std::min(lx, p.x);
+                    hx = std::max(hx, p.x);
+                    ly = std::min(ly, p.y);
+                    hy = std::max(hy, p.y);
+                }
+            bool under = false;
+            for (const Box& b : occluders)
+                if (lx >= b.x0 && hx <= b.x1 && ly >= b.y0 && hy <= b.y1) {
+                    under = true;
+                    break;
+                }
+            if (under) {
+                cl.hidden[i] = 1;
+                ++stats_.skipped;
+                continue;
+            }
+            if (it.def->shape != SpriteShape::Rect || it.mask != MaskInteraction::None || !(it.color.a >= 0.999f) ||
+                !Upright(m))
+                continue;
+            // Its edges are soft for a pixel.
+            const Box box{lx + 1, ly + 1, hx - 1, hy - 1};
+            const float area = (box.x1 - box.x0) * (box.y1 - box.y0);
+            if (!(box.x1 - box.x0 >= 16 && box.y1 - box.y0 >= 16)) continue;
+            if (occluders.size() < kOccluders) {
+                occluders.push_back(box);
+            } else {
+                auto smallest = std::min_element(occluders.begin(), occluders.end(), [](const Box& a, const Box& b) {
+                    return (a.x1 - a.x0) * (a.y1 - a.y0) < (b.x1 - b.x0) * (b.y1 - b.y0);
+                });
+                if ((smallest->x1 - smallest->x0) * (smallest->y1 - smallest->y0) < area) *smallest = box;
+            }
+        }
+    }
     auto hashCam = [&](Hasher& hs, size_t c) {
         const CameraList& cl = lists_[c];
         hs.Pod(c);
         hs.Mat(cl.view);
         HashMasks(hs, cl.list);
-        for (size_t i = cl.from; i < cl.list.items.size(); ++i) HashItem(hs, cl.list.items[i]);
+        for (size_t i = cl.from; i < cl.list.items.size(); ++i)
+            if (!cl.hidden[i]) HashItem(hs, cl.list.items[i]);
     };
     // The blur is made when a screen opens and kept while the same things
     // stand behind it under the same cameras; their moving about (a breath,
@@ -551,7 +684,8 @@ bool TexturePainter::Paint(int w, int h, bool force) {
         const CameraList& cl = lists_[c];
         hs.Pod(c);
         hs.Mat(cl.view);
-        for (size_t i = cl.from; i < cl.list.items.size(); ++i) HashWhat(hs, cl.list.items[i]);
+        for (size_t i = cl.from; i < cl.list.items.size(); ++i)
+            if (!cl.hidden[i]) HashWhat(hs, cl.list.items[i]);
     };
     Hasher below;  // what the blur is made of
     below.Pod(w);
@@ -582,6 +716,10 @@ bool TexturePainter::Paint(int w, int h, bool force) {
         const auto& items = cl.list.items;
         for (size_t i = cl.from; i < items.size();) {
             const engine::DrawItem& it = items[i];
+            if (cl.hidden[i]) {
+                ++i;
+                continue;
+            }
             if (it.mask != MaskInteraction::None && it.maskSet >= 0) {
                 size_t j = i + 1;
                 while (j < items.size() && items[j].mask == it.mask && items[j].maskSet == it.maskSet) ++j;
@@ -610,7 +748,7 @@ bool TexturePainter::Paint(int w, int h, bool force) {
     }
     bool need_frame = false;
     for (size_t c = top_from; c < cams.size(); ++c) need_frame = need_frame || masked(c);
-    need_frame = need_frame && targets_ && EnsureTarget(frame_tex_, w, h);
+    need_frame = need_frame && targets_ && !custom_ && EnsureTarget(frame_tex_, w, h);
     target_ = need_frame ? frame_tex_ : nullptr;
     SDL_SetRenderTarget(ren_, target_);
     if (blur_cam < cams.size() && blur_ && blur_key_ == below.h) {

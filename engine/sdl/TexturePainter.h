@@ -43,6 +43,7 @@ public:
         int blurs = 0;          // blurred backgrounds made so far
         int masks = 0;          // mask pictures made so far
         int runs = 0;           // runs of masked items of the last frame
+        double fill = 0;        // pixels covered by the last frame's quads, in canvases
         bool drew = false;      // the last Paint drew
     };
     const Stats& stats() const { return stats_; }
@@ -58,6 +59,7 @@ private:
         Affine view;
         DrawList list;
         size_t from = 0;  // the first item that shows
+        std::vector<char> hidden;  // by item: under an opaque item drawn later
     };
     struct MaskTex {
         uint64_t key = 0;
@@ -85,6 +87,8 @@ private:
     int max_tex_ = 4096;
     int64_t bytes_ = 0;  // in shape and text textures
     bool targets_ = true;  // the renderer can draw into textures
+    bool custom_ = false;  // and blends with factors of its own
+    int keep_in_ = 0, keep_out_ = 0, over_ = 0;  // SDL_BlendMode values
     std::unordered_map<uint64_t, Tex> shapes_;
     std::unordered_map<uint64_t, Tex> texts_;  // by text image id
     std::vector<CameraList> lists_;
