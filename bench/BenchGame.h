@@ -9,6 +9,7 @@
 #include "app/Game.h"
 #include "core/Data.h"
 #include "core/DataHolder.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 
@@ -25,6 +26,8 @@ inline bool BootBenchGame(benchmark::State& state, const char* tag,
     opt.data_dir = dir.string();
     opt.clock = "2026-12-26T09:00:00";
     std::string err;
+    // The headless runner's screen: taps on the world need one.
+    if (engine::Input::screenWidth() <= 0) engine::Input::SetScreenSize(750, 1334);
     if (seed) {
         if (!BootGame(opt, err)) {
             state.SkipWithError(err.c_str());
