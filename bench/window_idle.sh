@@ -20,8 +20,8 @@ cpu() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 # run PAINTER HIDE: prints fps and cores over the last $secs seconds of a run.
 run() {
     rm -rf "$work/data" && cp -r "$work/seed" "$work/data"
-    frames=$(((secs + 3) * 70))
-    SDL_AUDIODRIVER=dummy "$mole" --window "$size" --painter "$1" --frames "$frames" --frame-stats \
+    # Until told to stop: SDL takes SIGTERM for a close of the window.
+    SDL_AUDIODRIVER=dummy "$mole" --window "$size" --painter "$1" --frame-stats \
         --data-dir "$work/data" --clock "$clock" --quiet >"$work/out.txt" 2>"$work/err.txt" &
     pid=$!
     sleep 3
@@ -34,6 +34,7 @@ run() {
     sleep "$secs"
     c1=$(cpu "$pid")
     t1=$(date +%s.%N)
+    kill -TERM "$pid"
     wait "$pid" || true
     stats=$(grep '^frames:' "$work/err.txt" || echo "frames: none")
     echo "$1 $2: $(echo "$c0 $c1 $t0 $t1 $ticks" | awk '{printf "%.3f cores", ($2 - $1) / $5 / ($4 - $3)}'); $stats"
