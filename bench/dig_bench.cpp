@@ -67,7 +67,8 @@ static void BM_FrameWhileDigging(benchmark::State& state) {
     state.counters["digging"] = frames > 0 ? static_cast<double>(digging) / frames : 0.0;
     EndBenchGame("mole_bench_dig");
 }
-BENCHMARK(BM_FrameWhileDigging)->Unit(benchmark::kMicrosecond);
+// A fixed run of frames, so that every build times the same stretch of the game.
+BENCHMARK(BM_FrameWhileDigging)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 // One check of the tunnel cap over 99 dug nodes (the gathering and the sort; nothing to remove).
 static void BM_CapCheck(benchmark::State& state) {
