@@ -42,6 +42,9 @@ void Usage(FILE* out) {
         "                       headless, the screen size the game reads (default 750x1334)\n"
         "  --unpaced            the window draws frames as fast as it can instead of at\n"
         "                       the game's frame rate (scripted runs in tests)\n"
+        "  --painter NAME       how the window draws: textures (default, through SDL's\n"
+        "                       renderer) or soft (the software painter, for comparison)\n"
+        "  --frame-stats        print the window's frame timings at the end\n"
         "  --screenshot FILE    write a PNG of the window after the last frame (--frames,\n"
         "                       default 30) and exit\n"
         "  --trace-input        print the pointer and keys the game sees, each frame\n"
@@ -101,6 +104,7 @@ int main(int argc, char** argv) {
     bool quiet = false;
     bool trace = false;
     [[maybe_unused]] bool unpaced = false;
+    [[maybe_unused]] bool soft_painter = false, frame_stats = false;
     bool offline = false;
     [[maybe_unused]] bool frames_given = false, dt_given = false;
     bool seed_given = false;
@@ -128,6 +132,15 @@ int main(int argc, char** argv) {
         else if (a == "--script") value(script_path);
         else if (a == "--trace-input") trace = true;
         else if (a == "--unpaced") unpaced = true;
+        else if (a == "--frame-stats") frame_stats = true;
+        else if (a == "--painter") {
+            value(v);
+            if (v != "soft" && v != "textures") {
+                std::fprintf(stderr, "mole: bad --painter '%s' (textures or soft)\n", v.c_str());
+                return 2;
+            }
+            soft_painter = v == "soft";
+        }
         else if (a == "--offline") offline = true;
         else if (a == "--screenshot") value(screenshot);
         else if (a == "--window") {
@@ -215,6 +228,8 @@ int main(int argc, char** argv) {
         wo.fixed_dt = dt_given || !script_path.empty() ? runner.dt : 0.0f;
         wo.script = runner.script;
         wo.unpaced = unpaced;
+        wo.soft_painter = soft_painter;
+        wo.frame_stats = frame_stats;
         wo.world_to_screen = runner.world_to_screen;
         if (trace) wo.each_frame = TraceInput;
         wo.on_pause = PauseGame;

@@ -3,13 +3,20 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app/Game.h"
+#include "core/Data.h"
+#include "core/DataHolder.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 
-inline bool BootBenchGame(benchmark::State& state, const char* tag) {
+// With `seed`, the game is first booted once to write a store that `seed`
+// sets up (a store past the opening, say), then booted again over it.
+inline bool BootBenchGame(benchmark::State& state, const char* tag,
+                          const std::function<void(Data&)>& seed = nullptr) {
     ResetGameForTests();
     engine::Log::SetEcho(false);
     auto dir = std::filesystem::temp_directory_path() / tag;
@@ -19,12 +26,31 @@ inline bool BootBenchGame(benchmark::State& state, const char* tag) {
     opt.data_dir = dir.string();
     opt.clock = "2026-12-26T09:00:00";
     std::string err;
+    // The headless runner's screen: taps on the world need one.
+    if (engine::Input::screenWidth() <= 0) engine::Input::SetScreenSize(750, 1334);
+    if (seed) {
+        if (!BootGame(opt, err)) {
+            state.SkipWithError(err.c_str());
+            return false;
+        }
+        Data::DeleteAll();
+        if (Data* d = DataHolder::Get()) seed(*d);
+        Data::Flush();
+        ResetGameForTests();
+    }
     if (!BootGame(opt, err)) {
         state.SkipWithError(err.c_str());
         return false;
     }
     for (int i = 0; i < 3; ++i) engine::World::Frame(1.0f / 70.0f);
     return true;
+}
+
+// A store past the opening and its first lessons.
+inline void PastLessons(Data& d) {
+    for (Data::Key k : {Data::Key::Opening, Data::Key::HelpOper, Data::Key::HelpObstacles, Data::Key::HelpAcorn,
+                        Data::Key::GetOpeningAcorn, Data::Key::NearestNode})
+        d.SetAchieved(k);
 }
 
 inline void EndBenchGame(const char* tag) {

@@ -1,6 +1,8 @@
 // One frame of the map scene while the mole digs among 100 dug nodes.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 #include "bench/BenchGame.h"
 #include "app/Game.h"
 #include "tests/world_lay.h"
@@ -26,7 +28,8 @@ void Tap(engine::Vec2 w) {
 }  // namespace
 
 static void BM_FrameWhileDigging(benchmark::State& state) {
-    if (!BootBenchGame(state, "mole_bench_dig")) return;
+    // Past the opening, whose message would take the taps.
+    if (!BootBenchGame(state, "mole_bench_dig", PastLessons)) return;
     Topology* topo = Topology::Instance();
     Data* data = DataHolder::Get();
     Mole* mole = Manager::instance->mole.get();
@@ -42,21 +45,30 @@ static void BM_FrameWhileDigging(benchmark::State& state) {
     engine::World::Frame(1.0f / 70.0f);
     engine::Vec2 goal = prev->MPos() + engine::Vec2{3.0f, -3.0f};
     Tap(goal);
-    int frames = 0;
+    int frames = 0, digging = 0, moving = 0, taps = 0;
     for (auto _ : state) {
         engine::World::Frame(1.0f / 70.0f);
-        if (++frames % 600 == 0 || mole->state == Mole::State::Stay) {
+        ++frames;
+        digging += mole->state == Mole::State::Digging;
+        moving += mole->state == Mole::State::Move;
+        // A new goal in fresh soil whenever the mole stops digging, off the clock.
+        if (mole->state != Mole::State::Digging) {
             state.PauseTiming();
-            goal = mole->transform()->localPosition().xy() + engine::Vec2{(frames / 600) % 2 ? 3.0f : -3.0f, -2.0f};
+            // One way for a while, then back the other: mostly fresh soil.
+            const float side = (++taps / 40) % 2 ? -3.0f : 3.0f;
+            goal = mole->transform()->localPosition().xy() + engine::Vec2{side, -2.0f};
             Tap(goal);
             state.ResumeTiming();
         }
     }
+    state.counters["moving"] = frames > 0 ? static_cast<double>(moving) / frames : 0.0;
     state.counters["dug_nodes"] = topo->hole_count;
-    state.counters["digging"] = mole->state == Mole::State::Digging;
+    // The share of timed frames spent digging.
+    state.counters["digging"] = frames > 0 ? static_cast<double>(digging) / frames : 0.0;
     EndBenchGame("mole_bench_dig");
 }
-BENCHMARK(BM_FrameWhileDigging)->Unit(benchmark::kMicrosecond);
+// A fixed run of frames, so that every build times the same stretch of the game.
+BENCHMARK(BM_FrameWhileDigging)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 // One check of the tunnel cap over 99 dug nodes (the gathering and the sort; nothing to remove).
 static void BM_CapCheck(benchmark::State& state) {

@@ -1,5 +1,7 @@
 #include "engine/Components.h"
 
+#include "engine/SceneIndex.h"
+
 #include "engine/Input.h"
 #include "engine/World.h"
 
@@ -30,28 +32,29 @@ bool SpriteMask::Cuts(int layer, int order) const {
 }
 
 Camera* Camera::main() {
+    // The cameras come from the kept index, so a call costs a look at each
+    // camera, not a walk of the scenes.
+    const auto& cams = SceneIndex::cameras();
+    const int keep = static_cast<int>(World::loadedScenes().size());
     Camera* best = nullptr;
-    auto consider = [&](Scene* s) {
-        for (auto& r : s->roots()) {
-            std::vector<Camera*> cams;
-            r->GetComponentsInChildren<Camera>(cams, false);
-            for (Camera* c : cams) {
-                if (!c->isActiveAndEnabled()) continue;
-                if (c->isMain) {
-                    if (!best || !best->isMain) best = c;
-                } else if (!best || (!best->isMain && c->depth < best->depth)) {
-                    best = c;
-                }
+    auto consider = [&](int scene) {
+        for (const SceneIndex::CameraEntry& e : cams) {
+            if (e.scene != scene) continue;
+            Camera* c = e.camera;
+            if (!c->isActiveAndEnabled()) continue;
+            if (c->isMain) {
+                if (!best || !best->isMain) best = c;
+            } else if (!best || (!best->isMain && c->depth < best->depth)) {
+                best = c;
             }
         }
     };
     // The newest scene first: while a scene loads over the boot scene, its camera leads.
-    auto scenes = World::loadedScenes();
-    for (auto it = scenes.rbegin(); it != scenes.rend(); ++it) {
-        consider(*it);
+    for (int s = keep - 1; s >= 0; --s) {
+        consider(s);
         if (best && best->isMain) return best;
     }
-    consider(World::keepScene());
+    consider(keep);
     return best;
 }
 

@@ -143,6 +143,7 @@ void Object::SetSiblingIndex(int index) {
     list->erase(list->begin() + cur);
     index = std::clamp(index, 0, static_cast<int>(list->size()));
     list->insert(list->begin() + index, std::move(self));
+    World::Restructured();
 }
 
 void Object::SetParent(Object* new_parent, bool world_stays) {
@@ -168,6 +169,7 @@ void Object::SetParent(Object* new_parent, bool world_stays) {
     if (parent_) take(parent_->children_);
     else if (scene_) take(scene_->roots_);
     if (!self) return;
+    World::Restructured();
 
     parent_ = new_parent;
     if (new_parent) {
@@ -195,6 +197,7 @@ Component* Object::AddComponentPtr(std::unique_ptr<Component> c, const std::stri
     raw->object_ = this;
     if (raw->type_name_.empty()) raw->type_name_ = type_name;
     components_.push_back(std::move(c));
+    World::Restructured();
     World::Register(raw);
     return raw;
 }

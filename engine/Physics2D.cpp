@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/World.h"
+#include "engine/SceneIndex.h"
 
 namespace engine {
 
@@ -47,19 +47,11 @@ void CircleCollider2D::WorldShape(std::vector<Vec2>& corners, float& r) const {
 }
 
 namespace {
+// The colliders in walk order, from the kept index (no walk of the scenes).
 template <typename Fn>
 void ForEachCollider(Fn fn) {
-    auto walk = [&](Scene* s) {
-        for (auto& root : s->roots()) {
-            root->Walk([&](Object* o) {
-                if (o->destroyPending()) return;
-                for (auto& c : o->components())
-                    if (auto* col = dynamic_cast<Collider2D*>(c.get())) fn(col);
-            });
-        }
-    };
-    for (Scene* s : World::loadedScenes()) walk(s);
-    walk(World::keepScene());
+    for (Collider2D* c : SceneIndex::colliders())
+        if (!c->gameObject()->destroyPending()) fn(c);
 }
 
 bool InMask(const Object* o, int mask) { return (mask & (1 << (o->layer & 31))) != 0; }

@@ -10,6 +10,7 @@
 #include "engine/Content.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/SceneIndex.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -24,6 +25,7 @@ SpriteState& SS() {
     static SpriteState s;
     return s;
 }
+uint64_t g_sprites_gen = 1;  // bumped when the table is loaded or reset
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -158,6 +160,7 @@ void Sprites::Load(const std::string& file) {
     auto& s = SS();
     s.table.clear();
     s.loaded = true;
+    ++g_sprites_gen;
     auto j = Content::LoadJson(file, true);
     if (!j) {
         Log::Warning("render: " + file + " not loaded; no sprites drawn");
@@ -206,89 +209,162 @@ void Sprites::Reset() {
     s.table.clear();
     s.warned.clear();
     s.loaded = false;
+    ++g_sprites_gen;
 }
 
-void BuildDrawList(DrawList& out, int cullingMask) {
+namespace {
+// What a renderer of the index is, found once per shape of the trees, with
+// its last sprite and sorting layer lookups.
+struct RendererEntry {
+    enum class Kind { Mask, Sprite, Particles, Text, Other } kind = Kind::Other;
+    std::string sprite;
+    const SpriteDef* def = nullptr;
+    uint64_t spritesGen = 0;
+    std::string layerName;
+    bool layerKnown = false;
+    int layer = 0;
+};
+struct EntryCache {
+    uint64_t version = 0;
+    std::vector<RendererEntry> entries;
+};
+EntryCache& EC() {
+    static EntryCache c;
+    return c;
+}
+const SpriteDef* CachedDef(RendererEntry& e, const std::string& name) {
+    if (e.spritesGen != g_sprites_gen || e.sprite != name) {
+        e.sprite = name;
+        e.def = Sprites::Find(name);
+        e.spritesGen = g_sprites_gen;
+    }
+    return e.def;
+}
+
+int CachedLayer(RendererEntry& e, const Renderer* r) {
+    if (!e.layerKnown || e.layerName != r->sortingLayer) {
+        e.layerKnown = true;
+        e.layerName = r->sortingLayer;
+        e.layer = LayerOf(r);
+    }
+    return e.layer;
+}
+
+bool OffCanvas(const ViewCull* cull, const Affine& world, float x0, float y0, float x1, float y1) {
+    if (!cull) return false;
+    const Affine m = cull->view * world;
+    float lx = 1e30f, hx = -1e30f, ly = 1e30f, hy = -1e30f;
+    for (float cx : {x0, x1})
+        for (float cy : {y0, y1}) {
+            const Vec3 p = m.Apply({cx, cy, 0});
+            lx = std::min(lx, p.x);
+            hx = std::max(hx, p.x);
+            ly = std::min(ly, p.y);
+            hy = std::max(hy, p.y);
+        }
+    // NaN compares false: such an item is kept and left to the painter.
+    return hx < -1.0f || hy < -1.0f || lx > cull->w + 1.0f || ly > cull->h + 1.0f;
+}
+}  // namespace
+
+void BuildDrawList(DrawList& out, int cullingMask, const ViewCull* cull) {
     out.items.clear();
     out.masks.clear();
     out.maskSets.clear();
     out.anyMasked = false;
     int pre = 0;
-    std::vector<Renderer*> rs;
-    auto visit = [&](Object* o) {
-        if (o->layer < 0 || o->layer > 31 || !((static_cast<unsigned>(cullingMask) >> o->layer) & 1u)) return;
-        rs.clear();
-        o->GetComponents<Renderer>(rs);
-        for (Renderer* r : rs) {
-            if (!r->enabled() || !r->visible) continue;
-            if (auto* m = dynamic_cast<SpriteMask*>(r)) {
-                const SpriteDef* def = Sprites::Find(m->sprite);
-                if (!def) continue;
-                MaskItem mi;
-                mi.mask = m;
-                mi.def = def;
-                mi.world = o->WorldMatrix();
-                Vec2 size = (m->size.x > 0 || m->size.y > 0) ? m->size : def->size;
-                Rect(size, def->pivot, false, false, mi.x0, mi.y0, mi.x1, mi.y1);
-                out.masks.push_back(mi);
-                continue;
-            }
-            DrawItem it;
-            it.renderer = r;
-            it.layer = LayerOf(r);
-            it.order = r->sortingOrder;
-            it.preorder = pre++;
-            if (auto* s = dynamic_cast<SpriteRenderer*>(r)) {
-                const SpriteDef* def = Sprites::Find(s->sprite);
-                if (!def) continue;
-                it.kind = DrawItem::Kind::Sprite;
-                it.sprite = s;
-                it.def = def;
-                Vec2 size = (s->size.x > 0 || s->size.y > 0) ? s->size : def->size;
-                Rect(size, def->pivot, s->flipX, s->flipY, it.x0, it.y0, it.x1, it.y1);
-                it.flipX = s->flipX;
-                it.flipY = s->flipY;
-                it.color = Mul(def->color, s->color);
-                it.label = s->label.empty() ? std::string_view(def->label) : std::string_view(s->label);
-                it.mask = s->maskInteraction;
-                if (it.mask != MaskInteraction::None) out.anyMasked = true;
-            } else if (auto* pr = dynamic_cast<ParticleSystemRenderer*>(r)) {
-                // One sprite item per live particle, in the object's local units.
-                const SpriteDef* def = Sprites::Find(pr->sprite);
-                auto* ps = o->GetComponent<ParticleSystem>();
-                if (!def || !ps) continue;
-                it.kind = DrawItem::Kind::Sprite;
-                it.def = def;
-                it.label = def->label;
-                it.color = Mul(def->color, pr->color);
-                it.world = o->WorldMatrix();
-                for (const ParticleSystem::Particle& p : ps->particles()) {
-                    DrawItem pi = it;
-                    pi.preorder = pre++;
-                    float h = p.size * 0.5f;
-                    pi.x0 = p.pos.x - h;
-                    pi.x1 = p.pos.x + h;
-                    pi.y0 = p.pos.y - h;
-                    pi.y1 = p.pos.y + h;
-                    out.items.push_back(pi);
-                }
-                continue;
-            } else if (auto* t = dynamic_cast<TextMesh*>(r)) {
-                if (t->text.empty()) continue;
-                it.kind = DrawItem::Kind::Text;
-                it.text = t;
-                it.color = t->color;
-                it.mask = t->maskInteraction;
-                if (it.mask != MaskInteraction::None) out.anyMasked = true;
-            } else {
-                continue;
-            }
-            it.world = o->WorldMatrix();
-            out.items.push_back(it);
+    const std::vector<Renderer*>& all = SceneIndex::renderers();
+    EntryCache& ec = EC();
+    if (ec.version != World::structureVersion() || ec.entries.size() != all.size()) {
+        ec.entries.assign(all.size(), RendererEntry{});
+        for (size_t i = 0; i < all.size(); ++i) {
+            Renderer* r = all[i];
+            RendererEntry& e = ec.entries[i];
+            if (dynamic_cast<SpriteMask*>(r)) e.kind = RendererEntry::Kind::Mask;
+            else if (dynamic_cast<SpriteRenderer*>(r)) e.kind = RendererEntry::Kind::Sprite;
+            else if (dynamic_cast<ParticleSystemRenderer*>(r)) e.kind = RendererEntry::Kind::Particles;
+            else if (dynamic_cast<TextMesh*>(r)) e.kind = RendererEntry::Kind::Text;
         }
-    };
-    for (Scene* s : WalkScenes())
-        for (auto& root : s->roots()) WalkActive(root.get(), visit);
+        ec.version = World::structureVersion();
+    }
+    const unsigned mask = static_cast<unsigned>(cullingMask);
+    for (size_t i = 0; i < all.size(); ++i) {
+        Renderer* r = all[i];
+        RendererEntry& e = ec.entries[i];
+        if (e.kind == RendererEntry::Kind::Other || !r->enabled() || !r->visible) continue;
+        Object* o = r->gameObject();
+        if (o->layer < 0 || o->layer > 31 || !((mask >> o->layer) & 1u)) continue;
+        if (!SceneIndex::Live(o)) continue;
+        if (e.kind == RendererEntry::Kind::Mask) {
+            auto* m = static_cast<SpriteMask*>(r);
+            const SpriteDef* def = CachedDef(e, m->sprite);
+            if (!def) continue;
+            MaskItem mi;
+            mi.mask = m;
+            mi.def = def;
+            mi.world = o->WorldMatrix();
+            Vec2 size = (m->size.x > 0 || m->size.y > 0) ? m->size : def->size;
+            Rect(size, def->pivot, false, false, mi.x0, mi.y0, mi.x1, mi.y1);
+            out.masks.push_back(mi);
+            continue;
+        }
+        DrawItem it;
+        it.renderer = r;
+        it.layer = CachedLayer(e, r);
+        it.order = r->sortingOrder;
+        it.preorder = pre++;
+        if (e.kind == RendererEntry::Kind::Sprite) {
+            auto* s = static_cast<SpriteRenderer*>(r);
+            const SpriteDef* def = CachedDef(e, s->sprite);
+            if (!def) continue;
+            it.kind = DrawItem::Kind::Sprite;
+            it.sprite = s;
+            it.def = def;
+            Vec2 size = (s->size.x > 0 || s->size.y > 0) ? s->size : def->size;
+            Rect(size, def->pivot, s->flipX, s->flipY, it.x0, it.y0, it.x1, it.y1);
+            it.world = o->WorldMatrix();
+            if (OffCanvas(cull, it.world, it.x0, it.y0, it.x1, it.y1)) continue;
+            it.flipX = s->flipX;
+            it.flipY = s->flipY;
+            it.color = Mul(def->color, s->color);
+            it.label = s->label.empty() ? std::string_view(def->label) : std::string_view(s->label);
+            it.mask = s->maskInteraction;
+            if (it.mask != MaskInteraction::None) out.anyMasked = true;
+        } else if (e.kind == RendererEntry::Kind::Particles) {
+            // One sprite item per live particle, in the object's local units.
+            auto* pr = static_cast<ParticleSystemRenderer*>(r);
+            const SpriteDef* def = CachedDef(e, pr->sprite);
+            auto* ps = o->GetComponent<ParticleSystem>();
+            if (!def || !ps) continue;
+            it.kind = DrawItem::Kind::Sprite;
+            it.def = def;
+            it.label = def->label;
+            it.color = Mul(def->color, pr->color);
+            it.world = o->WorldMatrix();
+            for (const ParticleSystem::Particle& p : ps->particles()) {
+                DrawItem pi = it;
+                pi.preorder = pre++;
+                float h = p.size * 0.5f;
+                pi.x0 = p.pos.x - h;
+                pi.x1 = p.pos.x + h;
+                pi.y0 = p.pos.y - h;
+                pi.y1 = p.pos.y + h;
+                if (OffCanvas(cull, pi.world, pi.x0, pi.y0, pi.x1, pi.y1)) continue;
+                out.items.push_back(pi);
+            }
+            continue;
+        } else {
+            auto* t = static_cast<TextMesh*>(r);
+            if (t->text.empty()) continue;
+            it.kind = DrawItem::Kind::Text;
+            it.text = t;
+            it.color = t->color;
+            it.mask = t->maskInteraction;
+            if (it.mask != MaskInteraction::None) out.anyMasked = true;
+            it.world = o->WorldMatrix();
+        }
+        out.items.push_back(it);
+    }
     std::stable_sort(out.items.begin(), out.items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
@@ -310,13 +386,8 @@ void BuildDrawList(DrawList& out, int cullingMask) {
 
 std::vector<Camera*> DrawingCameras() {
     std::vector<Camera*> cams;
-    for (Scene* s : WalkScenes())
-        for (auto& root : s->roots()) {
-            std::vector<Camera*> found;
-            root->GetComponentsInChildren<Camera>(found, false);
-            for (Camera* c : found)
-                if (c->isActiveAndEnabled() && !c->gameObject()->destroyPending()) cams.push_back(c);
-        }
+    for (const SceneIndex::CameraEntry& e : SceneIndex::cameras())
+        if (e.camera->isActiveAndEnabled() && !e.camera->gameObject()->destroyPending()) cams.push_back(e.camera);
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     return cams;
 }

@@ -82,10 +82,18 @@ struct DrawList {
     std::vector<std::vector<int>> maskSets;
 };
 
+// What a camera sees: items whose picture falls wholly outside 0..w x 0..h
+// after `view` (world to canvas pixels) are left out of the list.
+struct ViewCull {
+    Affine view;
+    float w = 0, h = 0;
+};
+
 // Gathers the renderers of objects whose render layer is in `cullingMask`,
-// walking the loaded scenes in load order and then the kept objects. Objects
-// waiting to be destroyed are skipped.
-void BuildDrawList(DrawList& out, int cullingMask = -1);
+// in the walk order of the loaded scenes in load order and then the kept
+// objects. Objects waiting to be destroyed are skipped; with `cull`, so are
+// sprites and particles off the canvas (texts are always kept).
+void BuildDrawList(DrawList& out, int cullingMask = -1, const ViewCull* cull = nullptr);
 
 // Cameras that draw, back to front: enabled cameras of active objects by depth
 // (ties in walk order).

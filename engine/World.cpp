@@ -37,9 +37,12 @@ WorldState& W() {
     static WorldState w;
     return w;
 }
+uint64_t g_structure = 1;
 
 }  // namespace
 
+uint64_t World::structureVersion() { return g_structure; }
+void World::Restructured() { ++g_structure; }
 
 void World::Register(Component* c) {
     auto& w = W();
@@ -86,6 +89,7 @@ void World::Deactivated(Object*) {
 Object* World::CreateObject(const std::string& name, Object* parent) {
     auto obj = std::make_unique<Object>(name);
     Object* raw = obj.get();
+    Restructured();
     if (parent) {
         raw->parent_ = parent;
         parent->children_.push_back(std::move(obj));
@@ -120,6 +124,7 @@ void World::DontDestroyOnLoad(Object* obj) {
             from->roots_.erase(it);
             root->scene_ = keep;
             keep->roots_.push_back(std::move(self));
+            Restructured();
             return;
         }
     }
@@ -169,6 +174,7 @@ void World::DestroyNow(Object* obj) {
     };
     if (obj->parent_) take(obj->parent_->children_);
     else if (obj->scene_) take(obj->scene_->roots_);
+    Restructured();
     self.reset();
 }
 
@@ -193,6 +199,7 @@ void World::ApplyDestroys() {
             auto& list = o->components_;
             for (auto ci = list.begin(); ci != list.end(); ++ci) {
                 if (ci->get() == c) {
+                    Restructured();
                     list.erase(ci);
                     break;
                 }
@@ -213,6 +220,7 @@ Scene* World::keepScene() {
     auto& w = W();
     if (!w.keep) {
         w.keep = std::make_unique<Scene>("DontDestroyOnLoad");
+        Restructured();
         w.keep->isLoaded = true;
     }
     return w.keep.get();
@@ -244,6 +252,7 @@ std::vector<Scene*> World::loadedScenes() {
 Scene* World::CreateScene(const std::string& name) {
     auto& w = W();
     w.scenes.push_back(std::make_unique<Scene>(name));
+    Restructured();
     Scene* s = w.scenes.back().get();
     s->isLoaded = true;
     if (!w.active) w.active = s;
@@ -277,6 +286,7 @@ void World::UnloadNow(Scene* s) {
         if (it->get() == s) {
             if (w.active == s) w.active = nullptr;
             w.scenes.erase(it);
+            Restructured();
             break;
         }
     }
@@ -291,6 +301,7 @@ Scene* World::LoadScene(const std::string& name, bool additive) {
         for (Scene* s : old) UnloadNow(s);
     }
     w.scenes.push_back(std::make_unique<Scene>(name));
+    Restructured();
     Scene* s = w.scenes.back().get();
     if (!w.active || !additive) w.active = s;
     bool ok = true;
@@ -407,6 +418,7 @@ void World::Reset() {
     ApplyDestroys();
     w.scenes.clear();
     w.keep.reset();
+    Restructured();
     w.active = nullptr;
     w.registry.clear();
     w.registry_nulls = 0;

@@ -4,6 +4,7 @@
 // Frame order: sample input; Update of every live component in creation order;
 // resume timed routines; LateUpdate; draw; apply deferred destroys; apply
 // pending scene loads and unloads.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -78,6 +79,12 @@ public:
 
     // Everything torn down (tests, process end).
     static void Reset();
+
+    // Bumped whenever objects, components or scenes are added, removed or
+    // moved in a tree (not on activation): lists of components built from the
+    // trees are good while it holds.
+    static uint64_t structureVersion();
+    static void Restructured();
 
     // Internal
     static void Register(Component* c);

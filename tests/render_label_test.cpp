@@ -1,5 +1,6 @@
 // Placeholder labels on the window's canvas: upright and unmirrored whatever
-// the object's turn, mirror or flips, and not cut by parts drawn over them.
+// the object's turn, mirror or flips, and drawn with their sprite, so that
+// what is drawn over the sprite covers its label too.
 #ifdef MOLE_HAVE_SDL
 #include <gtest/gtest.h>
 
@@ -110,17 +111,31 @@ TEST_F(SpriteLabelTest, ReadsTheSameWhateverTheTurnMirrorOrFlip) {
     EXPECT_LE(Differ(Letters(), tilted), 6);
 }
 
-TEST_F(SpriteLabelTest, NotCutByPartsDrawnOverItsSprite) {
+TEST_F(SpriteLabelTest, DrawnWithItsSpriteUnderWhatIsDrawnOverIt) {
     engine::SpriteRenderer* tag = Put("tag", nullptr, 0);
     const std::vector<bool> plain = Letters();
-    // A part of the same rig over the left half of the tag, like a head over a body.
+    ASSERT_GT(Count(plain), 50);
+    // A part over the left half of the tag, like a head over a body.
     engine::SpriteRenderer* part = Put("part", tag->gameObject(), 1);
     part->gameObject()->SetLocalPosition({-2.5f, 0, 0});
-    // Only soft letter edges over the lighter part may cross the threshold.
-    EXPECT_LE(Differ(Letters(), plain), 24);
-    // A later layer is in front of it and may hide it.
-    part->sortingLayer = "Front";
-    EXPECT_GT(Differ(Letters(), plain), 50);
+    struct Case {
+        const char* layer;
+        int order;
+        bool hides;
+    } cases[] = {
+        {"Ground", 1, true},     // same layer, drawn after the tag: over its label too
+        {"Ground", -1, false},   // drawn before the tag: under it and its label
+        {"Front", 0, true},      // a later layer
+        {"GroundBack", 5, false},  // an earlier layer
+    };
+    for (const Case& c : cases) {
+        part->sortingLayer = c.layer;
+        part->sortingOrder = c.order;
+        const int differ = Differ(Letters(), plain);
+        if (c.hides) EXPECT_GT(differ, 50) << c.layer << " " << c.order;
+        else EXPECT_LE(differ, 24)  // soft unhinted edges over a lighter part
+        << c.layer << " " << c.order;
+    }
 }
 
 }  // namespace

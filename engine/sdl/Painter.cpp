@@ -61,6 +61,7 @@ const Painter::TextImage* Painter::Render(const std::string& font, float em, con
     ti.ascent = static_cast<float>(bm.top);
     ti.left = bm.left;
     ti.used = frame_;
+    ti.id = next_id_++;
     return &cache_.emplace(std::move(key), std::move(ti)).first->second;
 }
 
@@ -71,11 +72,12 @@ void Painter::DrawSprite(Canvas& cv, const Affine& view, const DrawItem& it, con
 // The sprite's label, centred on it along its width, in its colour's contrast
 // (dark on light, light on dark). It reads left to right whatever the object's
 // turn, mirror or flips: a label turned past a quarter is turned half round.
-void Painter::DrawLabel(Canvas& cv, const Affine& view, const DrawItem& it, const Clip& clip) {
+bool Painter::LabelPiece(const Affine& view, const DrawItem& it, int cw, int ch, TextPiece& out) {
+    if (it.kind != DrawItem::Kind::Sprite || !it.def || it.label.empty()) return false;
     Affine m = view * it.world;
     float s = Scale(m);
     float W = std::abs(it.x1 - it.x0), H = std::abs(it.y1 - it.y0);
-    if (s * H < 10.0f) return;
+    if (s * H < 10.0f) return false;
     // Off the canvas: no text to lay out.
     float lx = 1e30f, hx = -1e30f, ly = 1e30f, hy = -1e30f;
     for (float cx : {it.x0, it.x1})
@@ -86,22 +88,22 @@ void Painter::DrawLabel(Canvas& cv, const Affine& view, const DrawItem& it, cons
             ly = std::min(ly, p.y);
             hy = std::max(hy, p.y);
         }
-    if (hx < 0 || hy < 0 || lx > static_cast<float>(cv.w) || ly > static_cast<float>(cv.h)) return;
+    if (hx < 0 || hy < 0 || lx > static_cast<float>(cw) || ly > static_cast<float>(ch)) return false;
     const std::string label(it.label);
     float em = 0.42f * H;
     float w100 = TextMeasure::MeasurePixels(label, "", 100.0f).x;
-    if (w100 <= 0) return;
+    if (w100 <= 0) return false;
     float wl = w100 / 100.0f * em;
     if (wl > 0.86f * W) em *= 0.86f * W / wl;
     int px = std::min(256, static_cast<int>(std::lround(em * s)));
-    if (px < 7) return;
+    if (px < 7) return false;
     const TextImage* ti = Render("", static_cast<float>(px), label);
-    if (!ti) return;
+    if (!ti) return false;
     // The reading direction: the object's x axis on the canvas, pointing right
     // (or up when it stands straight up or down); lines run down from it.
     float ux = m.a, uy = m.b;
     float len = std::sqrt(ux * ux + uy * uy);
-    if (len <= 0 || !std::isfinite(len)) return;
+    if (len <= 0 || !std::isfinite(len)) return false;
     ux /= len;
     uy /= len;
     if (ux < -1e-3f || (std::abs(ux) <= 1e-3f && uy > 0)) {
@@ -126,10 +128,12 @@ void Painter::DrawLabel(Canvas& cv, const Affine& view, const DrawItem& it, cons
     float lum = 0.299f * col.r + 0.587f * col.g + 0.114f * col.b;
     Color ink = lum > 0.55f ? Color{0.12f, 0.09f, 0.07f, 1} : Color{1.0f, 0.98f, 0.94f, 1};
     ink.a = 0.92f * col.a;
-    DrawAlpha(cv, a, ti->img, ink, clip);
+    out = {ti, a, ink};
+    return true;
 }
 
-void Painter::DrawText(Canvas& cv, const Affine& view, const DrawItem& it, const Clip& clip) {
+void Painter::TextPieces(const Affine& view, const DrawItem& it, std::vector<TextPiece>& out) {
+    out.clear();
     const TextMesh& t = *it.text;
     TextLayout L = TextMeasure::Layout(t);
     if (L.lines.empty() || L.unitsPerPixel <= 0) return;
@@ -148,16 +152,19 @@ void Painter::DrawText(Canvas& cv, const Affine& view, const DrawItem& it, const
             const TextImage* ti = Render(t.font, em_px, line.runs[r].text, frac);
             if (!ti || ti->img.w <= 0) continue;
             float left = line.x + static_cast<float>(whole + ti->left) * k;
-            DrawAlpha(cv, m * ImageToLocal(k, left, baseline + ti->ascent * k), ti->img, line.runs[r].color,
-                      clip);
+            out.push_back({ti, m * ImageToLocal(k, left, baseline + ti->ascent * k), line.runs[r].color});
         }
     }
 }
 
-void Painter::Paint(Canvas& cv) {
+void Painter::Age() {
     ++frame_;
     if (frame_ % 60 == 0)
         std::erase_if(cache_, [&](const auto& e) { return e.second.used < frame_ - kCacheFrames; });
+}
+
+void Painter::Paint(Canvas& cv) {
+    Age();
     std::vector<Camera*> cams = DrawingCameras();
     if (cams.empty()) {
         cv.Clear({0, 0, 0, 1});
@@ -168,7 +175,8 @@ void Painter::Paint(Canvas& cv) {
     for (Camera* cam : cams) {
         if (cam->orthographicSize <= 0) continue;
         Affine view = View(*cam, cv.w, cv.h);
-        BuildDrawList(list_, cam->cullingMask);
+        const ViewCull cull{view, static_cast<float>(cv.w), static_cast<float>(cv.h)};
+        BuildDrawList(list_, cam->cullingMask, &cull);
         // One coverage per distinct set of masks, made when first needed.
         if (masks_.size() < list_.maskSets.size()) masks_.resize(list_.maskSets.size());
         std::vector<bool> covered(list_.maskSets.size(), false);
@@ -189,24 +197,19 @@ void Painter::Paint(Canvas& cv) {
             }
             return clip;
         };
-        // Labels wait for the end of their sorting layer, so that the parts
-        // drawn over their sprite in that layer do not cut them.
-        labels_.clear();
-        auto flushLabels = [&] {
-            for (const DrawItem* it : labels_) DrawLabel(cv, view, *it, clipOf(*it));
-            labels_.clear();
-        };
-        for (size_t i = 0; i < list_.items.size(); ++i) {
-            const DrawItem& it = list_.items[i];
-            if (!labels_.empty() && labels_.back()->layer != it.layer) flushLabels();
+        // A label is drawn with its sprite, under whatever is drawn over it.
+        for (const DrawItem& it : list_.items) {
+            const Clip clip = clipOf(it);
             if (it.kind == DrawItem::Kind::Sprite) {
-                DrawSprite(cv, view, it, clipOf(it));
-                if (!it.label.empty()) labels_.push_back(&it);
+                DrawSprite(cv, view, it, clip);
+                TextPiece label;
+                if (LabelPiece(view, it, cv.w, cv.h, label))
+                    DrawAlpha(cv, label.toScreen, label.image->img, label.color, clip);
             } else {
-                DrawText(cv, view, it, clipOf(it));
+                TextPieces(view, it, pieces_);
+                for (const TextPiece& p : pieces_) DrawAlpha(cv, p.toScreen, p.image->img, p.color, clip);
             }
         }
-        flushLabels();
         if (cam == main && cam->blur) Blur(cv);
     }
 }

@@ -269,40 +269,10 @@ void DrawAlpha(Canvas& cv, const Affine& m, const AlphaImage& img, Color color, 
     }
 }
 
-void Blur(Canvas& cv) {
-    // Box-filter down by 8, blur the small image three times, scale back up.
-    constexpr int F = 8;
+void BlurSmall(std::vector<float>& small, int sw, int sh) {
     constexpr float kDim = 0.88f;
-    int sw = (cv.w + F - 1) / F, sh = (cv.h + F - 1) / F;
-    if (sw <= 0 || sh <= 0) return;
-    std::vector<float> small(static_cast<size_t>(sw) * sh * 3), tmp(small.size());
-    // Red and blue summed side by side in one word (up to 256 samples fit), green apart.
-    std::vector<uint32_t> rb(sw), gg(sw);
-    for (int sy = 0; sy < sh; ++sy) {
-        std::fill(rb.begin(), rb.end(), 0u);
-        std::fill(gg.begin(), gg.end(), 0u);
-        int y0 = sy * F, y1 = std::min(cv.h, y0 + F);
-        for (int y = y0; y < y1; ++y) {
-            const uint32_t* row = cv.px.data() + static_cast<size_t>(y) * cv.w;
-            for (int sx = 0; sx < sw; ++sx) {
-                uint32_t a = 0, g = 0;
-                for (int x = sx * F, e = std::min(cv.w, x + F); x < e; ++x) {
-                    a += row[x] & 0xFF00FFu;
-                    g += row[x] & 0x00FF00u;
-                }
-                rb[sx] += a;
-                gg[sx] += g >> 8;
-            }
-        }
-        float* out = &small[static_cast<size_t>(sy) * sw * 3];
-        for (int sx = 0; sx < sw; ++sx) {
-            int n = (std::min(cv.w, sx * F + F) - sx * F) * (y1 - y0);
-            float inv = kDim / static_cast<float>(std::max(1, n));
-            out[sx * 3] = static_cast<float>(rb[sx] >> 16) * inv;
-            out[sx * 3 + 1] = static_cast<float>(gg[sx]) * inv;
-            out[sx * 3 + 2] = static_cast<float>(rb[sx] & 0xFFFFu) * inv;
-        }
-    }
+    for (float& v : small) v *= kDim;
+    std::vector<float> tmp(small.size());
     // Running-sum box blurs of radius R, edges held.
     constexpr int R = 2;
     constexpr float kNorm = 1.0f / (2 * R + 1);
@@ -346,6 +316,42 @@ void Blur(Canvas& cv) {
         horizontal();
         vertical();
     }
+}
+
+void Blur(Canvas& cv) {
+    // Box-filter down by 8, blur the small image three times, scale back up.
+    constexpr int F = kBlurFactor;
+    int sw = (cv.w + F - 1) / F, sh = (cv.h + F - 1) / F;
+    if (sw <= 0 || sh <= 0) return;
+    std::vector<float> small(static_cast<size_t>(sw) * sh * 3);
+    // Red and blue summed side by side in one word (up to 256 samples fit), green apart.
+    std::vector<uint32_t> rb(sw), gg(sw);
+    for (int sy = 0; sy < sh; ++sy) {
+        std::fill(rb.begin(), rb.end(), 0u);
+        std::fill(gg.begin(), gg.end(), 0u);
+        int y0 = sy * F, y1 = std::min(cv.h, y0 + F);
+        for (int y = y0; y < y1; ++y) {
+            const uint32_t* row = cv.px.data() + static_cast<size_t>(y) * cv.w;
+            for (int sx = 0; sx < sw; ++sx) {
+                uint32_t a = 0, g = 0;
+                for (int x = sx * F, e = std::min(cv.w, x + F); x < e; ++x) {
+                    a += row[x] & 0xFF00FFu;
+                    g += row[x] & 0x00FF00u;
+                }
+                rb[sx] += a;
+                gg[sx] += g >> 8;
+            }
+        }
+        float* out = &small[static_cast<size_t>(sy) * sw * 3];
+        for (int sx = 0; sx < sw; ++sx) {
+            int n = (std::min(cv.w, sx * F + F) - sx * F) * (y1 - y0);
+            float inv = 1.0f / static_cast<float>(std::max(1, n));
+            out[sx * 3] = static_cast<float>(rb[sx] >> 16) * inv;
+            out[sx * 3 + 1] = static_cast<float>(gg[sx]) * inv;
+            out[sx * 3 + 2] = static_cast<float>(rb[sx] & 0xFFFFu) * inv;
+        }
+    }
+    BlurSmall(small, sw, sh);
     // Bilinear scale-up in 8-bit fixed point: each output row from two small
     // rows, then along it.
     std::vector<uint32_t> packed(static_cast<size_t>(sw) * sh);

@@ -51,5 +51,10 @@ void CoverShape(Coverage& cov, const Affine& toScreen, SpriteShape shape, float 
 void DrawAlpha(Canvas& canvas, const Affine& toScreen, const AlphaImage& img, Color color, const Clip& clip = {});
 // Blurs the whole canvas (the camera blur), softly darkened.
 void Blur(Canvas& canvas);
+// The blur's steps between its scaling down by kBlurFactor and back up:
+// darkens and smooths a small image of sw x sh pixels, three floats (r, g, b
+// 0..255) a pixel.
+constexpr int kBlurFactor = 8;
+void BlurSmall(std::vector<float>& rgb, int sw, int sh);
 
 }  // namespace engine::sdl

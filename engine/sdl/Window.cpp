@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 
@@ -18,6 +19,7 @@
 #include "engine/sdl/Painter.h"
 #include "engine/sdl/Png.h"
 #include "engine/sdl/Raster.h"
+#include "engine/sdl/TexturePainter.h"
 
 namespace engine::sdl {
 
@@ -48,8 +50,14 @@ struct Window::Impl {
     SDL_AudioDeviceID audio = 0;
     std::unique_ptr<Mixer> mixer;
     std::vector<Voice> voices;
-    std::unique_ptr<Painter> painter;
-    Canvas canvas;
+    std::unique_ptr<Painter> painter;      // the software painter, on `canvas`
+    std::unique_ptr<TexturePainter> tp;   // else this one, straight to the window
+    Canvas canvas;                        // sized to the output in either case
+    bool exposed = true;                  // the window must be drawn again
+    // Frame timings for --frame-stats: game steps, draws, seconds in each.
+    int64_t steps = 0, draws = 0;
+    double step_s = 0, draw_s = 0;
+    double draw_start = 0;
     int ww = 0, wh = 0;            // window size in points
     float scale = 1.0f;            // output pixels per point
     bool held = false;             // mouse button 1 is down
@@ -115,14 +123,20 @@ bool Window::Impl::Open(std::string& error) {
         return false;
     }
     SDL_SetWindowMinimumSize(win, 100, 100);
-    ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED);
+    ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!ren) ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED);
     if (!ren) ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
     if (!ren) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         return false;
     }
-    painter = std::make_unique<Painter>();
-    if (!painter->Init(error)) return false;
+    if (opt.soft_painter) {
+        painter = std::make_unique<Painter>();
+        if (!painter->Init(error)) return false;
+    } else {
+        tp = std::make_unique<TexturePainter>(ren);
+        if (!tp->Init(error)) return false;
+    }
     UpdateSize();
 
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
@@ -165,28 +179,55 @@ void Window::Impl::UpdateSize() {
         ph = wh;
     }
     scale = ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f;
-    if (canvas.w == pw && canvas.h == ph && tex) return;
-    canvas.Resize(pw, ph);
-    if (tex) SDL_DestroyTexture(tex);
-    tex = SDL_CreateTexture(ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pw, ph);
+    exposed = true;
+    if (canvas.w == pw && canvas.h == ph && (tex || tp)) return;
+    if (tp) {
+        canvas.w = pw;
+        canvas.h = ph;
+    } else {
+        canvas.Resize(pw, ph);
+        if (tex) SDL_DestroyTexture(tex);
+        tex = SDL_CreateTexture(ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pw, ph);
+    }
     Input::SetScreenSize(pw, ph);
 }
 
 void Window::Impl::DrawFrame() {
     if (opt.each_frame) opt.each_frame();
-    painter->Paint(canvas);
-    if (tex) {
-        SDL_UpdateTexture(tex, nullptr, canvas.px.data(), canvas.w * 4);
-        SDL_RenderClear(ren);
-        SDL_RenderCopy(ren, tex, nullptr, nullptr);
+    const double t0 = static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    step_s += t0 - draw_start;
+    ++steps;
+    const bool final_shot = !opt.screenshot.empty() && opt.frames >= 0 && frame + 1 == opt.frames;
+    const bool shots = final_shot || !script_shots.empty();
+    // Nothing is drawn where nobody can see it.
+    const Uint32 flags = SDL_GetWindowFlags(win);
+    const bool unseen = (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+    bool drew = false;
+    if (!unseen || shots) {
+        if (tp) {
+            drew = tp->Paint(canvas.w, canvas.h, exposed || shots);
+        } else {
+            painter->Paint(canvas);
+            if (tex) {
+                SDL_UpdateTexture(tex, nullptr, canvas.px.data(), canvas.w * 4);
+                SDL_RenderClear(ren);
+                SDL_RenderCopy(ren, tex, nullptr, nullptr);
+            }
+            drew = true;
+        }
     }
-    if (!opt.screenshot.empty() && opt.frames >= 0 && frame + 1 == opt.frames) {
+    if (final_shot) {
         std::vector<uint32_t> px;
         ReadBack(px);
         shot_written = WritePng(opt.screenshot, canvas.w, canvas.h, px, shot_error);
     }
     WriteScriptShots();
-    SDL_RenderPresent(ren);
+    if (drew) {
+        SDL_RenderPresent(ren);
+        exposed = false;
+        ++draws;
+        draw_s += static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()) - t0;
+    }
     if (mixer) {
         Audio::Voices(voices);
         mixer->Sync(voices);
@@ -196,7 +237,8 @@ void Window::Impl::DrawFrame() {
 // What the window shows; the canvas itself if the renderer cannot read back.
 void Window::Impl::ReadBack(std::vector<uint32_t>& px) {
     px.assign(static_cast<size_t>(canvas.w) * canvas.h, 0);
-    if (!tex || SDL_RenderReadPixels(ren, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), canvas.w * 4) != 0)
+    if (SDL_RenderReadPixels(ren, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), canvas.w * 4) != 0 &&
+        canvas.px.size() == px.size())
         px = canvas.px;
 }
 
@@ -220,6 +262,9 @@ void Window::Impl::Handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
                 UpdateSize();
+            } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                       e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                exposed = true;
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
                        e.window.event == SDL_WINDOWEVENT_HIDDEN) {
                 if (held) Input::QueueRelease(last);
@@ -350,6 +395,7 @@ void Window::Impl::Close() {
     mixer.reset();
     if (tex) SDL_DestroyTexture(tex);
     tex = nullptr;
+    tp.reset();
     if (ren) SDL_DestroyRenderer(ren);
     ren = nullptr;
     if (win) SDL_DestroyWindow(win);
@@ -376,6 +422,7 @@ int64_t Window::Run() {
     const Uint64 freq = SDL_GetPerformanceFrequency();
     auto now = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(freq); };
     double start = now(), deadline = start;
+    const double begin = start;
     int64_t f = 0;
     while (!(s.opt.frames >= 0 && f >= s.opt.frames)) {
         s.Apply(f);
@@ -390,6 +437,7 @@ int64_t Window::Run() {
                                       : static_cast<float>(std::clamp(f == 0 ? period : t - start, 0.0, 1.0 * kMaxDelta));
         start = t;
         s.frame = f;
+        s.draw_start = now();
         World::Frame(dt);
         ++f;
         if (Application::quitRequested()) break;
@@ -398,6 +446,15 @@ int64_t Window::Run() {
         deadline = std::max(deadline + period, now() - period);
         double left = deadline - now();
         if (!s.opt.unpaced && left >= 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+    }
+    if (s.opt.frame_stats && s.steps > 0) {
+        const double wall = now() - begin;
+        std::fprintf(stderr,
+                     "frames: %lld stepped, %lld drawn in %.2f s (%.1f a second); step %.3f ms, draw %.3f ms a frame "
+                     "drawn\n",
+                     static_cast<long long>(s.steps), static_cast<long long>(s.draws), wall,
+                     wall > 0 ? static_cast<double>(s.steps) / wall : 0.0, 1000.0 * s.step_s / static_cast<double>(s.steps),
+                     s.draws > 0 ? 1000.0 * s.draw_s / static_cast<double>(s.draws) : 0.0);
     }
     if (!s.opt.screenshot.empty() && !s.shot_written && s.shot_error.empty())
         s.shot_error = "the game ended after " + std::to_string(f) + " frames, before the screenshot at frame " +

@@ -1,7 +1,9 @@
 #pragma once
-// The desktop backend: a resizable portrait window drawn every frame, the
-// mouse as the single touch, Escape as the back key and F1 held as the menu
-// key, audio out, frames paced to the target frame rate.
+// The desktop backend: a resizable portrait window, the mouse as the single
+// touch, Escape as the back key and F1 held as the menu key, audio out, frames
+// paced to the target frame rate. The game steps every frame; the window is
+// drawn only when what it shows changed, and not at all while it is hidden
+// or minimised.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,6 +21,8 @@ struct WindowOptions {
     std::string screenshot;     // PNG of the window written after the last frame
     float fixed_dt = 0;         // > 0: every frame advances by this much (reproducible runs)
     bool unpaced = false;       // draw frames as fast as they come, not at the target rate
+    bool soft_painter = false;  // draw in software on a canvas (the old way), not with textures
+    bool frame_stats = false;   // print frame timings to the log's error stream at the end
     // Lines of a headless script; pointer and back commands arrive as mouse
     // and key events of the window, as a person's would.
     std::vector<headless::ScriptCommand> script;

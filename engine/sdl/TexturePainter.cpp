@@ -1,0 +1,772 @@
+#include "engine/sdl/TexturePainter.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/Components.h"
+#include "engine/Log.h"
+#include "engine/sdl/Raster.h"
+
+namespace engine::sdl {
+
+namespace {
+constexpr int64_t kKeepFrames = 300;           // textures unused this long are dropped
+constexpr int64_t kMaxShapePixels = 1 << 22;   // a bigger shape is rasterised smaller and stretched
+constexpr int64_t kMaxBytes = 256ll << 20;     // kept shape and text textures
+constexpr size_t kMaskPictures = 4;            // kept mask pictures (pairs of canvas-sized textures)
+
+// FNV-1a over what a frame shows.
+struct Hasher {
+    uint64_t h = 1469598103934665603ull;
+    void Bytes(const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) {
+            h ^= b[i];
+            h *= 1099511628211ull;
+        }
+    }
+    template <typename T>
+    void Pod(const T& v) {
+        Bytes(&v, sizeof v);
+    }
+    void Str(const std::string& s) {
+        Pod(s.size());
+        Bytes(s.data(), s.size());
+    }
+    void Mat(const Affine& m) {
+        const float f[6] = {m.a, m.b, m.c, m.d, m.tx, m.ty};
+        Bytes(f, sizeof f);
+    }
+    void Col(const Color& c) {
+        const float f[4] = {c.r, c.g, c.b, c.a};
+        Bytes(f, sizeof f);
+    }
+};
+
+// What an item is, without where it stands or its colour.
+void HashWhat(Hasher& h, const DrawItem& it) {
+    h.Pod(static_cast<int>(it.kind));
+    h.Pod(static_cast<int>(it.mask));
+    if (it.kind == DrawItem::Kind::Sprite) h.Pod(it.def);
+    else if (it.text) h.Str(it.text->text);
+}
+
+void HashItem(Hasher& h, const DrawItem& it) {
+    h.Pod(static_cast<int>(it.kind));
+    h.Mat(it.world);
+    h.Col(it.color);
+    h.Pod(static_cast<int>(it.mask));
+    h.Pod(it.maskSet);
+    if (it.kind == DrawItem::Kind::Sprite) {
+        h.Pod(it.def);
+        const float r[4] = {it.x0, it.y0, it.x1, it.y1};
+        h.Bytes(r, sizeof r);
+    } else if (const TextMesh* t = it.text) {
+        h.Str(t->text);
+        h.Str(t->font);
+        h.Pod(t->characterSize);
+        h.Pod(t->fontSize);
+        h.Pod(t->lineSpacing);
+        h.Pod(static_cast<int>(t->anchor));
+        h.Pod(static_cast<int>(t->alignment));
+        h.Pod(t->richText);
+    }
+}
+
+void HashMasks(Hasher& h, const DrawList& list) {
+    if (!list.anyMasked) return;
+    for (const MaskItem& m : list.masks) {
+        h.Pod(m.def);
+        h.Mat(m.world);
+        const float r[4] = {m.x0, m.y0, m.x1, m.y1};
+        h.Bytes(r, sizeof r);
+    }
+}
+
+Uint8 To8(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+SDL_Color Sdl(Color c) { return {To8(c.r), To8(c.g), To8(c.b), To8(c.a)}; }
+
+// Sizes step finely when small and by about 3 % when large, so that a shape
+// scaled by an animation does not make a texture every frame.
+int Quantise(float v) {
+    if (v <= 48.0f) return std::max(1, static_cast<int>(std::lround(v)));
+    const int step = 1 << std::max(0, static_cast<int>(std::floor(std::log2(v))) - 5);
+    return std::max(step, static_cast<int>(std::lround(v / static_cast<float>(step))) * step);
+}
+
+// The area of a quad's bounds on a canvas of w x h, in canvases.
+double Fill(const SDL_Vertex* v, int n, int w, int h) {
+    float lx = v[0].position.x, hx = lx, ly = v[0].position.y, hy = ly;
+    for (int i = 1; i < n; ++i) {
+        lx = std::min(lx, v[i].position.x);
+        hx = std::max(hx, v[i].position.x);
+        ly = std::min(ly, v[i].position.y);
+        hy = std::max(hy, v[i].position.y);
+    }
+    const double a = std::max(0.0f, std::min(hx, static_cast<float>(w)) - std::max(lx, 0.0f)) *
+                     static_cast<double>(std::max(0.0f, std::min(hy, static_cast<float>(h)) - std::max(ly, 0.0f)));
+    return w > 0 && h > 0 ? a / (static_cast<double>(w) * h) : 0.0;
+}
+
+const int kFan[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};  // a quad of corners 0..3 and centre 4
+
+bool Upright(const Affine& m) { return std::abs(m.b) < 1e-6f && std::abs(m.c) < 1e-6f; }
+}  // namespace
+
+TexturePainter::TexturePainter(SDL_Renderer* renderer) : ren_(renderer) {}
+
+TexturePainter::~TexturePainter() { Clear(); }
+
+bool TexturePainter::Init(std::string& error) {
+    if (!text_.Init(error)) return false;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(ren_, &info) == 0) {
+        targets_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+        if (info.max_texture_width > 0) max_tex_ = std::min(max_tex_, info.max_texture_width);
+        if (info.max_texture_height > 0) max_tex_ = std::min(max_tex_, info.max_texture_height);
+    }
+    if (!targets_) Log::Warning("window: the renderer cannot draw into textures; masks and blur are left out");
+    // Cutting by the masks' coverage and laying premultiplied pictures over,
+    // where the renderer has blend factors of its own (not the software one).
+    keep_in_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                          SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    keep_out_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                           SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
+                                           SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    over_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                       SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    custom_ = false;
+    if (targets_ && !(info.flags & SDL_RENDERER_SOFTWARE)) {
+        if (SDL_Texture* t = SDL_CreateTexture(ren_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1, 1)) {
+            custom_ = SDL_SetTextureBlendMode(t, static_cast<SDL_BlendMode>(keep_in_)) == 0 &&
+                      SDL_SetTextureBlendMode(t, static_cast<SDL_BlendMode>(keep_out_)) == 0 &&
+                      SDL_SetTextureBlendMode(t, static_cast<SDL_BlendMode>(over_)) == 0;
+            SDL_DestroyTexture(t);
+        }
+    }
+    return true;
+}
+
+void TexturePainter::Clear() {
+    auto drop = [](SDL_Texture*& t) {
+        if (t) SDL_DestroyTexture(t);
+        t = nullptr;
+    };
+    for (auto& [k, t] : shapes_) drop(t.tex);
+    for (auto& [k, t] : texts_) drop(t.tex);
+    shapes_.clear();
+    texts_.clear();
+    bytes_ = 0;
+    for (MaskTex& m : masks_) {
+        drop(m.in);
+        drop(m.out);
+    }
+    masks_.clear();
+    drop(frame_tex_);
+    drop(scratch_);
+    drop(blur_);
+    for (SDL_Texture*& t : halves_) drop(t);
+    halves_.clear();
+    blur_key_ = 0;
+    last_key_ = 0;
+}
+
+void TexturePainter::Age() {
+    // Past the budget, whatever the last frame did not use goes at once.
+    const bool full = bytes_ > kMaxBytes;
+    if (frame_ % 60 != 0 && !full) return;
+    auto old = [&](int64_t used) { return used < (full ? frame_ - 1 : frame_ - kKeepFrames); };
+    for (auto* map : {&shapes_, &texts_})
+        std::erase_if(*map, [&](auto& e) {
+            if (!old(e.second.used)) return false;
+            bytes_ -= static_cast<int64_t>(e.second.w) * e.second.h * 4;
+            SDL_DestroyTexture(e.second.tex);
+            return true;
+        });
+    std::erase_if(masks_, [&](MaskTex& m) {
+        if (!old(m.used)) return false;
+        if (m.in) SDL_DestroyTexture(m.in);
+        if (m.out) SDL_DestroyTexture(m.out);
+        return true;
+    });
+}
+
+bool TexturePainter::EnsureTarget(SDL_Texture*& t, int w, int h) {
+    if (t) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+        if (tw == w && th == h) return true;
+        SDL_DestroyTexture(t);
+        t = nullptr;
+    }
+    t = SDL_CreateTexture(ren_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t) {
+        Log::Warning(std::string("window: no drawing texture: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    return true;
+}
+
+TexturePainter::Tex* TexturePainter::ShapeTexture(SpriteShape shape, int w, int h) {
+    const uint64_t key = (static_cast<uint64_t>(shape) << 48) | (static_cast<uint64_t>(w) << 24) | static_cast<uint64_t>(h);
+    auto it = shapes_.find(key);
+    if (it == shapes_.end()) {
+        // The shape at w x h inside a clear border of one pixel, white with
+        // its coverage as alpha.
+        Coverage cov;
+        const int tw = w + 2, th = h + 2;
+        cov.Reset(tw, th);
+        Affine a;
+        a.a = 1;
+        a.b = 0;
+        a.c = 0;
+        a.d = -1;
+        a.tx = 1;
+        a.ty = static_cast<float>(h + 1);
+        if (shape == SpriteShape::Rect) {
+            for (int y = 1; y <= h; ++y) std::memset(&cov.a[static_cast<size_t>(y) * tw + 1], 255, static_cast<size_t>(w));
+        } else {
+            CoverShape(cov, a, shape, 0, 0, static_cast<float>(w), static_cast<float>(h));
+        }
+        std::vector<uint32_t> px(cov.a.size());
+        for (size_t i = 0; i < px.size(); ++i) px[i] = (static_cast<uint32_t>(cov.a[i]) << 24) | 0xFFFFFFu;
+        Tex t;
+        t.tex = SDL_CreateTexture(ren_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, tw, th);
+        if (!t.tex) return nullptr;
+        SDL_UpdateTexture(t.tex, nullptr, px.data(), tw * 4);
+        SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t.tex, SDL_ScaleModeLinear);
+        t.w = tw;
+        t.h = th;
+        bytes_ += static_cast<int64_t>(tw) * th * 4;
+        it = shapes_.emplace(key, t).first;
+    }
+    it->second.used = frame_;
+    return &it->second;
+}
+
+TexturePainter::Tex* TexturePainter::TextTexture(const Painter::TextImage& img) {
+    auto it = texts_.find(img.id);
+    if (it == texts_.end()) {
+        if (img.img.w <= 0 || img.img.h <= 0) return nullptr;
+        std::vector<uint32_t> px(img.img.a.size());
+        for (size_t i = 0; i < px.size(); ++i) px[i] = (static_cast<uint32_t>(img.img.a[i]) << 24) | 0xFFFFFFu;
+        Tex t;
+        t.tex = SDL_CreateTexture(ren_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img.img.w, img.img.h);
+        if (!t.tex) return nullptr;
+        SDL_UpdateTexture(t.tex, nullptr, px.data(), img.img.w * 4);
+        SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t.tex, SDL_ScaleModeLinear);
+        t.w = img.img.w;
+        t.h = img.img.h;
+        bytes_ += static_cast<int64_t>(t.w) * t.h * 4;
+        it = texts_.emplace(img.id, t).first;
+    }
+    it->second.used = frame_;
+    return &it->second;
+}
+
+void TexturePainter::DrawShape(const Affine& m, SpriteShape shape, float x0, float y0, float x1, float y1, Color c) {
+    if (!(c.a > 0.0f)) return;
+    const float W = std::abs(x1 - x0), H = std::abs(y1 - y0);
+    if (!(W > 0) || !(H > 0)) return;
+    const float sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);  // pixels per local unit
+    const float pw = W * sx, ph = H * sy;
+    if (!std::isfinite(pw) || !std::isfinite(ph) || pw <= 0 || ph <= 0) return;
+    const SDL_Color col = Sdl(c);
+    auto vertex = [&](float lx, float ly, float u, float v) {
+        const Vec3 p = m.Apply({lx, ly, 0});
+        SDL_Vertex vx;
+        vx.position = {p.x, p.y};
+        vx.color = col;
+        vx.tex_coord = {u, v};
+        return vx;
+    };
+    if (shape == SpriteShape::Rect && pw >= 1.0f && ph >= 1.0f) {
+        // Nine quads over a 4 x 4 texture clear at its rim: each edge ramps
+        // over one pixel, as the exact coverage of a box does, at any size.
+        Tex* t = ShapeTexture(SpriteShape::Rect, 2, 2);
+        if (!t) return;
+        const float ex = (x1 >= x0 ? 0.5f : -0.5f) / sx, ey = (y1 >= y0 ? 0.5f : -0.5f) / sy;
+        const float xs[4] = {x0 - ex, x0 + ex, x1 - ex, x1 + ex};
+        const float ys[4] = {y1 + ey, y1 - ey, y0 + ey, y0 - ey};  // top to bottom of the texture
+        const float uv[4] = {0.125f, 0.375f, 0.625f, 0.875f};
+        SDL_Vertex v[16];
+        for (int j = 0; j < 4; ++j)
+            for (int i = 0; i < 4; ++i) v[j * 4 + i] = vertex(xs[i], ys[j], uv[i], uv[j]);
+        // An opaque inside is written without blending, which costs less.
+        const bool opaque = col.a == 255;
+        int idx[54];
+        int n = 0;
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                if (opaque && i == 1 && j == 1) continue;
+                const int a = j * 4 + i, b = a + 1, d = a + 4, e = d + 1;
+                for (int k : {a, b, e, a, e, d}) idx[n++] = k;
+            }
+        stats_.fill += Fill(v, 16, w_, h_);
+        SDL_RenderGeometry(ren_, t->tex, v, 16, idx, n);
+        if (opaque) {
+            const SDL_Vertex inside[4] = {v[5], v[6], v[10], v[9]};
+            static const int quad[6] = {0, 1, 2, 0, 2, 3};
+            SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_NONE);
+            SDL_RenderGeometry(ren_, nullptr, inside, 4, quad, 6);
+            SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_BLEND);
+        }
+        return;
+    }
+    int wi = Quantise(pw), hi = Quantise(ph);
+    const float big = std::max(static_cast<float>(std::max(wi, hi)) / static_cast<float>(max_tex_ - 2),
+                               std::sqrt(static_cast<float>(wi) * static_cast<float>(hi) / kMaxShapePixels));
+    if (big > 1.0f) {
+        wi = std::max(1, static_cast<int>(static_cast<float>(wi) / big));
+        hi = std::max(1, static_cast<int>(static_cast<float>(hi) / big));
+    }
+    Tex* t = ShapeTexture(shape, wi, hi);
+    if (!t) return;
+    // Texture pixels to local units: the shape fills the inside of the border.
+    const float ux = (x1 - x0) / static_cast<float>(wi), uy = (y1 - y0) / static_cast<float>(hi);
+    const float lx0 = x0 - ux, lx1 = x1 + ux, ly0 = y1 + uy, ly1 = y0 - uy;
+    // Four triangles about the centre: SDL's software renderer takes a pair
+    // for a rectangle copy, which loses a stretch across a turn.
+    SDL_Vertex v[5] = {vertex(lx0, ly0, 0, 0), vertex(lx1, ly0, 1, 0), vertex(lx1, ly1, 1, 1), vertex(lx0, ly1, 0, 1),
+                       vertex((lx0 + lx1) * 0.5f, (ly0 + ly1) * 0.5f, 0.5f, 0.5f)};
+    stats_.fill += Fill(v, 5, w_, h_);
+    SDL_RenderGeometry(ren_, t->tex, v, 5, kFan, 12);
+}
+
+void TexturePainter::DrawImage(Tex& t, const Affine& toScreen, Color c) {
+    if (!(c.a > 0.0f)) return;
+    Affine m = toScreen;
+    if (std::abs(m.a - 1.0f) < 0.03f && std::abs(m.d - 1.0f) < 0.03f && std::abs(m.b) < 1e-3f && std::abs(m.c) < 1e-3f) {
+        // Upright at about its own size: pixel for pixel at a whole offset.
+        m.a = m.d = 1;
+        m.b = m.c = 0;
+        m.tx = std::round(m.tx);
+        m.ty = std::round(m.ty);
+    }
+    const SDL_Color col = Sdl(c);
+    const float w = static_cast<float>(t.w), h = static_cast<float>(t.h);
+    auto vertex = [&](float x, float y, float u, float v) {
+        const Vec3 p = m.Apply({x, y, 0});
+        SDL_Vertex vx;
+        vx.position = {p.x, p.y};
+        vx.color = col;
+        vx.tex_coord = {u, v};
+        return vx;
+    };
+    SDL_Vertex v[5] = {vertex(0, 0, 0, 0), vertex(w, 0, 1, 0), vertex(w, h, 1, 1), vertex(0, h, 0, 1),
+                       vertex(w * 0.5f, h * 0.5f, 0.5f, 0.5f)};
+    stats_.fill += Fill(v, 5, w_, h_);
+    SDL_RenderGeometry(ren_, t.tex, v, 5, kFan, 12);
+}
+
+void TexturePainter::DrawItem(const CameraList& cl, const engine::DrawItem& it) {
+    ++stats_.items;
+    if (it.kind == engine::DrawItem::Kind::Sprite) {
+        DrawShape(cl.view * it.world, it.def->shape, it.x0, it.y0, it.x1, it.y1, it.color);
+        Painter::TextPiece label;
+        if (text_.LabelPiece(cl.view, it, w_, h_, label))
+            if (Tex* t = TextTexture(*label.image)) DrawImage(*t, label.toScreen, label.color);
+        return;
+    }
+    text_.TextPieces(cl.view, it, pieces_);
+    for (const Painter::TextPiece& p : pieces_)
+        if (Tex* t = TextTexture(*p.image)) DrawImage(*t, p.toScreen, p.color);
+}
+
+TexturePainter::MaskTex& TexturePainter::Masks(const CameraList& cl, int set) {
+    Hasher h;
+    h.Pod(w_);
+    h.Pod(h_);
+    h.Mat(cl.view);
+    const std::vector<int>& members = cl.list.maskSets[static_cast<size_t>(set)];
+    float lx = 1e30f, hx = -1e30f, ly = 1e30f, hy = -1e30f;
+    for (int k : members) {
+        const MaskItem& m = cl.list.masks[static_cast<size_t>(k)];
+        h.Pod(m.def);
+        h.Mat(m.world);
+        const float r[4] = {m.x0, m.y0, m.x1, m.y1};
+        h.Bytes(r, sizeof r);
+        const Affine s = cl.view * m.world;
+        for (float cx : {m.x0, m.x1})
+            for (float cy : {m.y0, m.y1}) {
+                const Vec3 p = s.Apply({cx, cy, 0});
+                lx = std::min(lx, p.x);
+                hx = std::max(hx, p.x);
+                ly = std::min(ly, p.y);
+                hy = std::max(hy, p.y);
+            }
+    }
+    for (MaskTex& mt : masks_)
+        if (mt.key == h.h && mt.in && (mt.out || custom_)) {
+            mt.used = frame_;
+            return mt;
+        }
+    // A mask that moves makes a new picture each frame: the least recently
+    // used one is drawn over.
+    MaskTex* slot = nullptr;
+    if (masks_.size() >= kMaskPictures) {
+        for (MaskTex& m : masks_)
+            if (m.used < frame_ && (!slot || m.used < slot->used)) slot = &m;
+    }
+    if (!slot) {
+        masks_.push_back({});
+        slot = &masks_.back();
+    }
+    ++stats_.masks;
+    MaskTex& mt = *slot;
+    mt.key = h.h;
+    mt.used = frame_;
+    mt.w = mt.h = 0;
+    if (lx <= hx && std::isfinite(lx) && std::isfinite(hx) && std::isfinite(ly) && std::isfinite(hy)) {
+        const int x0 = std::clamp(static_cast<int>(std::floor(lx)) - 1, 0, w_), x1 = std::clamp(static_cast<int>(std::ceil(hx)) + 1, 0, w_);
+        const int y0 = std::clamp(static_cast<int>(std::floor(ly)) - 1, 0, h_), y1 = std::clamp(static_cast<int>(std::ceil(hy)) + 1, 0, h_);
+        mt.x = x0;
+        mt.y = y0;
+        mt.w = x1 - x0;
+        mt.h = y1 - y0;
+    }
+    if (!EnsureTarget(mt.in, w_, h_) || (!custom_ && !EnsureTarget(mt.out, w_, h_))) {
+        mt.key = 0;
+        return mt;
+    }
+    for (int pass = 0; pass < (custom_ ? 1 : 2); ++pass) {
+        const bool in = pass == 0;
+        if (custom_) {
+            // Coverage as alpha; the cut takes it or its complement.
+            SDL_SetRenderTarget(ren_, mt.in);
+            SDL_SetRenderDrawColor(ren_, 255, 255, 255, 0);
+            SDL_RenderClear(ren_);
+            for (int k : members) {
+                const MaskItem& m = cl.list.masks[static_cast<size_t>(k)];
+                DrawShape(cl.view * m.world, m.def->shape, m.x0, m.y0, m.x1, m.y1, Color{1, 1, 1, 1});
+            }
+            continue;
+        }
+        SDL_SetRenderTarget(ren_, in ? mt.in : mt.out);
+        const Uint8 bg = in ? 0 : 255;
+        SDL_SetRenderDrawColor(ren_, bg, bg, bg, 255);
+        SDL_RenderClear(ren_);
+        const Color ink = in ? Color{1, 1, 1, 1} : Color{0, 0, 0, 1};
+        for (int k : members) {
+            const MaskItem& m = cl.list.masks[static_cast<size_t>(k)];
+            DrawShape(cl.view * m.world, m.def->shape, m.x0, m.y0, m.x1, m.y1, ink);
+        }
+    }
+    SDL_SetRenderTarget(ren_, target_);
+    return mt;
+}
+
+// Items cut by the same masks: drawn over a copy of the frame, the copy kept
+// where the masks let it show and the frame elsewhere.
+void TexturePainter::DrawMaskedRun(const CameraList& cl, size_t from, size_t to) {
+    const engine::DrawItem& first = cl.list.items[from];
+    const bool inside = first.mask == MaskInteraction::VisibleInsideMask;
+    if (targets_ && custom_ && EnsureTarget(scratch_, w_, h_)) {
+        // The run drawn on a clear picture, cut there and laid over the frame.
+        ++stats_.runs;
+        MaskTex& mt = Masks(cl, first.maskSet);
+        if (!mt.in || mt.key == 0) return;
+        const SDL_Rect r = inside ? SDL_Rect{mt.x, mt.y, mt.w, mt.h} : SDL_Rect{0, 0, w_, h_};
+        if (r.w <= 0 || r.h <= 0) return;
+        SDL_SetRenderTarget(ren_, scratch_);
+        SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(ren_, 0, 0, 0, 0);
+        SDL_RenderFillRect(ren_, &r);
+        SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_BLEND);
+        for (size_t i = from; i < to; ++i)
+            if (!cl.hidden[i]) DrawItem(cl, cl.list.items[i]);
+        SDL_SetTextureBlendMode(mt.in, static_cast<SDL_BlendMode>(inside ? keep_in_ : keep_out_));
+        SDL_RenderCopy(ren_, mt.in, &r, &r);
+        SDL_SetRenderTarget(ren_, target_);
+        SDL_SetTextureBlendMode(scratch_, static_cast<SDL_BlendMode>(over_));
+        SDL_RenderCopy(ren_, scratch_, &r, &r);
+        return;
+    }
+    if (!targets_ || target_ != frame_tex_ || !frame_tex_ || !EnsureTarget(scratch_, w_, h_)) {
+        for (size_t i = from; i < to; ++i)
+            if (!cl.hidden[i]) DrawItem(cl, cl.list.items[i]);
+        return;
+    }
+    ++stats_.runs;
+    MaskTex& mt = Masks(cl, first.maskSet);
+    if (!mt.in || !mt.out || mt.key == 0) return;
+    SDL_Rect r = inside ? SDL_Rect{mt.x, mt.y, mt.w, mt.h} : SDL_Rect{0, 0, w_, h_};
+    if (r.w <= 0 || r.h <= 0) return;  // nothing of them shows
+    SDL_SetRenderTarget(ren_, scratch_);
+    SDL_SetTextureBlendMode(frame_tex_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(ren_, frame_tex_, &r, &r);
+    for (size_t i = from; i < to; ++i)
+        if (!cl.hidden[i]) DrawItem(cl, cl.list.items[i]);
+    SDL_Texture* keep = inside ? mt.in : mt.out;
+    SDL_Texture* cut = inside ? mt.out : mt.in;
+    SDL_SetTextureBlendMode(keep, SDL_BLENDMODE_MOD);
+    SDL_RenderCopy(ren_, keep, &r, &r);
+    SDL_SetRenderTarget(ren_, frame_tex_);
+    SDL_SetTextureBlendMode(cut, SDL_BLENDMODE_MOD);
+    SDL_RenderCopy(ren_, cut, &r, &r);
+    SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_ADD);
+    SDL_RenderCopy(ren_, scratch_, &r, &r);
+}
+
+bool TexturePainter::MakeBlur() {
+    if (!targets_ || !EnsureTarget(frame_tex_, w_, h_)) return false;
+    // The frame so far, scaled down by halves (each a 2 x 2 average) to the
+    // blur's size, read back, blurred there and kept.
+    int sw = w_, sh = h_;
+    halves_.resize(3, nullptr);
+    SDL_Texture* src = frame_tex_;
+    for (int k = 0; k < 3; ++k) {
+        sw = (sw + 1) / 2;
+        sh = (sh + 1) / 2;
+        if (!EnsureTarget(halves_[k], sw, sh)) return false;
+        SDL_SetTextureScaleMode(src, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(src, SDL_BLENDMODE_NONE);
+        SDL_SetRenderTarget(ren_, halves_[k]);
+        SDL_RenderCopy(ren_, src, nullptr, nullptr);
+        src = halves_[k];
+    }
+    std::vector<uint32_t> px(static_cast<size_t>(sw) * sh);
+    if (SDL_RenderReadPixels(ren_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), sw * 4) != 0) return false;
+    std::vector<float> rgb(px.size() * 3);
+    for (size_t i = 0; i < px.size(); ++i) {
+        rgb[i * 3] = static_cast<float>((px[i] >> 16) & 0xFF);
+        rgb[i * 3 + 1] = static_cast<float>((px[i] >> 8) & 0xFF);
+        rgb[i * 3 + 2] = static_cast<float>(px[i] & 0xFF);
+    }
+    BlurSmall(rgb, sw, sh);
+    for (size_t i = 0; i < px.size(); ++i) {
+        auto ch = [&](int c) { return static_cast<uint32_t>(std::clamp(rgb[i * 3 + c] + 0.5f, 0.0f, 255.0f)); };
+        px[i] = 0xFF000000u | (ch(0) << 16) | (ch(1) << 8) | ch(2);
+    }
+    int bw = 0, bh = 0;
+    if (blur_) SDL_QueryTexture(blur_, nullptr, nullptr, &bw, &bh);
+    if (!blur_ || bw != sw || bh != sh) {
+        if (blur_) SDL_DestroyTexture(blur_);
+        blur_ = SDL_CreateTexture(ren_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, sw, sh);
+        if (!blur_) return false;
+        SDL_SetTextureScaleMode(blur_, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(blur_, SDL_BLENDMODE_NONE);
+    }
+    SDL_UpdateTexture(blur_, nullptr, px.data(), sw * 4);
+    ++stats_.blurs;
+    return true;
+}
+
+bool TexturePainter::Paint(int w, int h, bool force) {
+    ++frame_;
+    text_.Age();
+    Age();
+    const int blurs = stats_.blurs, made = stats_.masks;
+    stats_ = Stats{};
+    stats_.blurs = blurs;
+    stats_.masks = made;
+    if (w != w_ || h != h_) {
+        w_ = w;
+        h_ = h;
+        blur_key_ = 0;
+        force = true;
+    }
+    std::vector<Camera*> all = DrawingCameras();
+    const Color background = all.empty() ? Color{0, 0, 0, 1} : all[0]->backgroundColor;
+    std::vector<Camera*> cams;
+    for (Camera* c : all)
+        if (c->orthographicSize > 0) cams.push_back(c);
+    if (lists_.size() < cams.size()) lists_.resize(cams.size());
+    for (size_t i = 0; i < cams.size(); ++i) {
+        CameraList& cl = lists_[i];
+        cl.cam = cams[i];
+        cl.view = Painter::View(*cams[i], w, h);
+        cl.from = 0;
+        const ViewCull cull{cl.view, static_cast<float>(w), static_cast<float>(h)};
+        BuildDrawList(cl.list, cams[i]->cullingMask, &cull);
+    }
+    // The top-most opaque item over the whole canvas: nothing under it shows.
+    size_t first_cam = 0;
+    bool covered = false;
+    for (size_t c = cams.size(); c-- > 0 && !covered;) {
+        const CameraList& cl = lists_[c];
+        for (size_t i = cl.list.items.size(); i-- > 0;) {
+            const engine::DrawItem& it = cl.list.items[i];
+            if (it.kind != engine::DrawItem::Kind::Sprite || it.def->shape != SpriteShape::Rect ||
+                it.mask != MaskInteraction::None || !(it.color.a >= 0.999f))
+                continue;
+            const Affine m = cl.view * it.world;
+            if (!Upright(m)) continue;
+            const float ax = m.a * it.x0 + m.tx, bx = m.a * it.x1 + m.tx, ay = m.d * it.y0 + m.ty, by = m.d * it.y1 + m.ty;
+            if (std::min(ax, bx) <= 0 && std::max(ax, bx) >= static_cast<float>(w) && std::min(ay, by) <= 0 &&
+                std::max(ay, by) >= static_cast<float>(h)) {
+                first_cam = c;
+                lists_[c].from = i;
+                covered = true;
+                break;
+            }
+        }
+    }
+    for (size_t c = 0; c < first_cam; ++c) lists_[c].from = lists_[c].list.items.size();
+    for (size_t c = 0; c < cams.size(); ++c) stats_.skipped += static_cast<int>(lists_[c].from);
+    // The blur of the main camera, unless it is covered.
+    size_t blur_cam = cams.size();
+    Camera* main = Camera::main();
+    if (targets_ && main && main->blur)
+        for (size_t c = first_cam; c < cams.size(); ++c)
+            if (cams[c] == main) blur_cam = c;
+    // Sprites wholly under an opaque upright rectangle drawn later are left
+    // out too: a few of the largest such rectangles, top down.
+    struct Box {
+        float x0, y0, x1, y1;
+    };
+    std::vector<Box> occluders;
+    constexpr size_t kOccluders = 12;
+    for (size_t c = cams.size(); c-- > first_cam;) {
+        CameraList& cl = lists_[c];
+        cl.hidden.assign(cl.list.items.size(), 0);
+        // What is blurred is blurred whole, covered or not.
+        if (c == blur_cam) occluders.clear();
+        for (size_t i = cl.list.items.size(); i-- > cl.from;) {
+            const engine::DrawItem& it = cl.list.items[i];
+            if (it.kind != engine::DrawItem::Kind::Sprite) continue;
+            const Affine m = cl.view * it.world;
+            float lx = 1e30f, hx = -1e30f, ly = 1e30f, hy = -1e30f;
+            for (float cx : {it.x0, it.x1})
+                for (float cy : {it.y0, it.y1}) {
+                    const Vec3 p = m.Apply({cx, cy, 0});
+                    lx = std::min(lx, p.x);
+                    hx = std::max(hx, p.x);
+                    ly = std::min(ly, p.y);
+                    hy = std::max(hy, p.y);
+                }
+            bool under = false;
+            for (const Box& b : occluders)
+                if (lx >= b.x0 && hx <= b.x1 && ly >= b.y0 && hy <= b.y1) {
+                    under = true;
+                    break;
+                }
+            if (under) {
+                cl.hidden[i] = 1;
+                ++stats_.skipped;
+                continue;
+            }
+            if (it.def->shape != SpriteShape::Rect || it.mask != MaskInteraction::None || !(it.color.a >= 0.999f) ||
+                !Upright(m))
+                continue;
+            // Its edges are soft for a pixel.
+            const Box box{lx + 1, ly + 1, hx - 1, hy - 1};
+            const float area = (box.x1 - box.x0) * (box.y1 - box.y0);
+            if (!(box.x1 - box.x0 >= 16 && box.y1 - box.y0 >= 16)) continue;
+            if (occluders.size() < kOccluders) {
+                occluders.push_back(box);
+            } else {
+                auto smallest = std::min_element(occluders.begin(), occluders.end(), [](const Box& a, const Box& b) {
+                    return (a.x1 - a.x0) * (a.y1 - a.y0) < (b.x1 - b.x0) * (b.y1 - b.y0);
+                });
+                if ((smallest->x1 - smallest->x0) * (smallest->y1 - smallest->y0) < area) *smallest = box;
+            }
+        }
+    }
+    auto hashCam = [&](Hasher& hs, size_t c) {
+        const CameraList& cl = lists_[c];
+        hs.Pod(c);
+        hs.Mat(cl.view);
+        HashMasks(hs, cl.list);
+        for (size_t i = cl.from; i < cl.list.items.size(); ++i)
+            if (!cl.hidden[i]) HashItem(hs, cl.list.items[i]);
+    };
+    // The blur is made when a screen opens and kept while the same things
+    // stand behind it under the same cameras; their moving about (a breath,
+    // a passing car) is not followed.
+    auto hashWhat = [&](Hasher& hs, size_t c) {
+        const CameraList& cl = lists_[c];
+        hs.Pod(c);
+        hs.Mat(cl.view);
+        for (size_t i = cl.from; i < cl.list.items.size(); ++i)
+            if (!cl.hidden[i]) HashWhat(hs, cl.list.items[i]);
+    };
+    Hasher below;  // what the blur is made of
+    below.Pod(w);
+    below.Pod(h);
+    below.Col(background);
+    below.Pod(covered);
+    const size_t top_from = blur_cam < cams.size() ? blur_cam + 1 : first_cam;
+    if (blur_cam < cams.size())
+        for (size_t c = first_cam; c <= blur_cam; ++c) hashWhat(below, c);
+    Hasher frame;
+    frame.Pod(below.h);
+    frame.Pod(blur_cam);
+    for (size_t c = top_from; c < cams.size(); ++c) hashCam(frame, c);
+    if (!force && frame.h == last_key_) return false;
+    last_key_ = frame.h;
+    stats_.drew = true;
+
+    auto masked = [&](size_t c) {
+        const CameraList& cl = lists_[c];
+        if (!cl.list.anyMasked) return false;
+        for (size_t i = cl.from; i < cl.list.items.size(); ++i)
+            if (cl.list.items[i].mask != MaskInteraction::None && cl.list.items[i].maskSet >= 0) return true;
+        return false;
+    };
+    auto drawCam = [&](size_t c) {
+        const CameraList& cl = lists_[c];
+        ++stats_.cameras;
+        const auto& items = cl.list.items;
+        for (size_t i = cl.from; i < items.size();) {
+            const engine::DrawItem& it = items[i];
+            if (cl.hidden[i]) {
+                ++i;
+                continue;
+            }
+            if (it.mask != MaskInteraction::None && it.maskSet >= 0) {
+                size_t j = i + 1;
+                while (j < items.size() && items[j].mask == it.mask && items[j].maskSet == it.maskSet) ++j;
+                DrawMaskedRun(cl, i, j);
+                i = j;
+            } else {
+                DrawItem(cl, it);
+                ++i;
+            }
+        }
+    };
+    auto clear = [&] {
+        if (covered) return;
+        SDL_SetRenderDrawColor(ren_, To8(background.r), To8(background.g), To8(background.b), 255);
+        SDL_RenderClear(ren_);
+    };
+    SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_BLEND);
+    if (blur_cam < cams.size() && (below.h != blur_key_ || !blur_)) {
+        if (EnsureTarget(frame_tex_, w, h)) {
+            target_ = frame_tex_;
+            SDL_SetRenderTarget(ren_, target_);
+            clear();
+            for (size_t c = first_cam; c <= blur_cam; ++c) drawCam(c);
+            blur_key_ = MakeBlur() ? below.h : 0;
+        }
+    }
+    bool need_frame = false;
+    for (size_t c = top_from; c < cams.size(); ++c) need_frame = need_frame || masked(c);
+    need_frame = need_frame && targets_ && !custom_ && EnsureTarget(frame_tex_, w, h);
+    target_ = need_frame ? frame_tex_ : nullptr;
+    SDL_SetRenderTarget(ren_, target_);
+    if (blur_cam < cams.size() && blur_ && blur_key_ == below.h) {
+        SDL_RenderCopy(ren_, blur_, nullptr, nullptr);
+    } else {
+        clear();
+        if (blur_cam < cams.size())  // no blur could be made: drawn sharp
+            for (size_t c = first_cam; c <= blur_cam; ++c) drawCam(c);
+    }
+    for (size_t c = top_from; c < cams.size(); ++c) drawCam(c);
+    if (target_) {
+        target_ = nullptr;
+        SDL_SetRenderTarget(ren_, nullptr);
+        SDL_SetTextureBlendMode(frame_tex_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(ren_, frame_tex_, nullptr, nullptr);
+    }
+    stats_.shapeTextures = static_cast<int>(shapes_.size());
+    return true;
+}
+
+}  // namespace engine::sdl

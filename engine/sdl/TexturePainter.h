@@ -1,0 +1,107 @@
+#pragma once
+// Draws the loaded scenes through their cameras with an SDL renderer: each
+// placeholder shape and text image is rasterised once per size into a texture
+// and drawn as a textured quad with its transform, colour and alpha. Sprite
+// masks go through render targets; the camera blur is made once and kept
+// while what it blurs stays the same. Only what shows is drawn: items off the
+// canvas are culled, and whatever lies under an opaque item covering the whole
+// canvas is skipped. The picture matches the software Painter's.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Render.h"
+#include "engine/sdl/Painter.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine::sdl {
+
+class TexturePainter {
+public:
+    explicit TexturePainter(SDL_Renderer* renderer);
+    ~TexturePainter();
+    TexturePainter(const TexturePainter&) = delete;
+    TexturePainter& operator=(const TexturePainter&) = delete;
+
+    // False with a message when the text renderer cannot start.
+    bool Init(std::string& error);
+    // Draws a frame of w x h pixels to the renderer's output. Returns false,
+    // drawing nothing, when the frame would be the same as the last one drawn
+    // (unless `force`): the output still shows it.
+    bool Paint(int w, int h, bool force = false);
+    // Everything kept is let go (textures of a lost device, a new size).
+    void Clear();
+
+    struct Stats {
+        int items = 0;          // drawn items of the last frame
+        int skipped = 0;        // items under a covering one, not drawn
+        int cameras = 0;        // cameras drawn
+        int shapeTextures = 0;  // kept textures
+        int blurs = 0;          // blurred backgrounds made so far
+        int masks = 0;          // mask pictures made so far
+        int runs = 0;           // runs of masked items of the last frame
+        double fill = 0;        // pixels covered by the last frame's quads, in canvases
+        bool drew = false;      // the last Paint drew
+    };
+    const Stats& stats() const { return stats_; }
+
+private:
+    struct Tex {
+        SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
+        int64_t used = 0;
+    };
+    struct CameraList {
+        Camera* cam = nullptr;
+        Affine view;
+        DrawList list;
+        size_t from = 0;  // the first item that shows
+        std::vector<char> hidden;  // by item: under an opaque item drawn later
+    };
+    struct MaskTex {
+        uint64_t key = 0;
+        SDL_Texture* in = nullptr;   // white where the masks are
+        SDL_Texture* out = nullptr;  // white where they are not
+        int x = 0, y = 0, w = 0, h = 0;  // the masks' bounds on the canvas
+        int64_t used = 0;
+    };
+
+    Tex* ShapeTexture(SpriteShape shape, int w, int h);
+    Tex* TextTexture(const Painter::TextImage& img);
+    void DrawShape(const Affine& m, SpriteShape shape, float x0, float y0, float x1, float y1, Color c);
+    void DrawImage(Tex& t, const Affine& toScreen, Color c);
+    void DrawItem(const CameraList& cl, const engine::DrawItem& it);
+    void DrawMaskedRun(const CameraList& cl, size_t from, size_t to);
+    MaskTex& Masks(const CameraList& cl, int set);
+    bool EnsureTarget(SDL_Texture*& t, int w, int h);
+    bool MakeBlur();
+    void Age();
+
+    SDL_Renderer* ren_;
+    Painter text_;  // lays out and renders the text images
+    int w_ = 0, h_ = 0;
+    int64_t frame_ = 0;
+    int max_tex_ = 4096;
+    int64_t bytes_ = 0;  // in shape and text textures
+    bool targets_ = true;  // the renderer can draw into textures
+    bool custom_ = false;  // and blends with factors of its own
+    int keep_in_ = 0, keep_out_ = 0, over_ = 0;  // SDL_BlendMode values
+    std::unordered_map<uint64_t, Tex> shapes_;
+    std::unordered_map<uint64_t, Tex> texts_;  // by text image id
+    std::vector<CameraList> lists_;
+    std::vector<Painter::TextPiece> pieces_;
+    std::vector<MaskTex> masks_;  // by mask set of the camera being drawn
+    SDL_Texture* frame_tex_ = nullptr;  // the frame, when masks need to read it
+    SDL_Texture* scratch_ = nullptr;    // a masked run before it is cut
+    SDL_Texture* blur_ = nullptr;       // the blurred background, small
+    std::vector<SDL_Texture*> halves_;  // the steps down to the blur's size
+    uint64_t blur_key_ = 0;
+    uint64_t last_key_ = 0;
+    SDL_Texture* target_ = nullptr;  // where the frame is being drawn
+    Stats stats_;
+};
+
+}  // namespace engine::sdl
