@@ -64,7 +64,8 @@ public:
 
     // First call: makes the registry from "PrefabData/SpriteAsset", kept across scene loads.
     static void Init();
-    static void ResetForTests() { instance = nullptr; }
+    // Forgets the registry and the names already warned about (tests).
+    static void ResetForTests();
 
     static std::string GetNumber(int digit);
     static std::string GetItem(Item::Type type);
