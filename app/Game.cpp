@@ -23,12 +23,14 @@
 #include "world/Acorn.h"
 #include "world/Topology.h"
 #include "ui/UIReport.h"
+#include "ui/UISettings.h"
 #include "ui/UISleeping.h"
 #include "ui/UIDailyBonus.h"
 #include "services/UICloudSave.h"
 #include "services/GameCenterManager.h"
 #include "ui/SoundManager.h"
 #include "services/WebMediator.h"
+#include "town/Hindrance.h"
 #include "town/TownLife.h"
 
 namespace {
@@ -233,5 +235,7 @@ void ResetGameForTests() {
     UICloudSave::waiting = false;
     ErrorMsg::ResetForTests();
     Bonus::current = nullptr;
+    Hindrance::cond.reset();
+    UISettings::ranking_opens = 0;
     engine::AnimationClip::DropCache();
 }

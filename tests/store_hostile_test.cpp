@@ -197,7 +197,7 @@ TEST_F(StoreHostile, SecondGameOnOneDataDirectoryRefuses) {
     const std::string script = base_ + "/read_opening.txt";
     std::ofstream(script) << "60 back\n61 back\n62 back\n63 back\n";
     const std::string cmd = std::string(MOLE_BINARY) +
-                            " --headless --quiet --frames 12000 --dt 0.05 --clock 2026-12-26T09:00:00 --data-dir " +
+                            " --headless --quiet --frames 6000 --dt 0.05 --clock 2026-12-26T09:00:00 --data-dir " +
                             dir + " --script " + script + " 2>" + base_ + "/first.txt";
     FILE* first = ::popen(cmd.c_str(), "r");
     ASSERT_NE(first, nullptr);

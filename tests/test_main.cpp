@@ -3,11 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "app/Game.h"
+#include "town/Hindrance.h"
 
 namespace {
+// The game's globals (ResetGameForTests, which cases also call between two
+// boots), then the hooks a case may replace for its whole run.
+void ResetBetweenTests() {
+    ResetGameForTests();
+    Hindrance::ResetForTests();
+}
+
 class ResetGlobals : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override { ResetGameForTests(); }
-    void OnTestEnd(const ::testing::TestInfo&) override { ResetGameForTests(); }
+    void OnTestStart(const ::testing::TestInfo&) override { ResetBetweenTests(); }
+    void OnTestEnd(const ::testing::TestInfo&) override { ResetBetweenTests(); }
 };
 }  // namespace
 

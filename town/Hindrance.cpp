@@ -113,10 +113,19 @@ namespace {
 const auto kAllMapHindrances = Hindrance::MapHindrances;
 }  // namespace
 
-std::function<int()> Hindrance::found_item_count = [] {
+namespace {
+int FoundInState() {
     const Data* data = DataHolder::Get();
     return data ? static_cast<int>(data->achieved_items.size()) : 0;
-};
+}
+}  // namespace
+
+std::function<int()> Hindrance::found_item_count = FoundInState;
+
+void Hindrance::ResetForTests() {
+    found_item_count = FoundInState;
+    cond.reset();
+}
 
 bool Hindrance::ChkCond(Type type) {
     if (type == Type::None) return true;

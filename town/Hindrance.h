@@ -72,6 +72,8 @@ public:
     // Number of different items found so far: the found items of the game state
     // (tests put their own count here); empty counts as none found.
     static std::function<int()> found_item_count;
+    // The state's own count again and no panel open (tests).
+    static void ResetForTests();
 
     // True for None; else whether enough different items have been found.
     // False for a value outside the table.

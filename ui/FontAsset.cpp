@@ -12,15 +12,24 @@
 FontAsset* FontAsset::instance = nullptr;
 
 namespace {
+std::set<std::pair<std::string, int>>& Warned() {
+    static std::set<std::pair<std::string, int>> w;
+    return w;
+}
+
 std::string SlotOf(const std::vector<std::string>& table, Data::Lang lang, const char* what) {
     const int i = static_cast<int>(lang);
     if (i >= 0 && static_cast<size_t>(i) < table.size()) return table[static_cast<size_t>(i)];
-    static std::set<std::pair<std::string, int>> warned;
-    if (warned.insert({what, i}).second)
+    if (Warned().insert({what, i}).second)
         Utils::Warning(std::string("FontAsset: ") + what + " has no slot " + std::to_string(i));
     return {};
 }
 }  // namespace
+
+void FontAsset::ResetForTests() {
+    instance = nullptr;
+    Warned().clear();
+}
 
 void FontAsset::Fields(engine::FieldVisitor& v) {
     v("fonts", fonts);

@@ -27,7 +27,8 @@ public:
     // First call: makes the registry from "PrefabData/FontAsset", kept across
     // scene loads, and applies the current language.
     static void Init(Data* data);
-    static void ResetForTests() { instance = nullptr; }
+    // Forgets the registry and the slots already warned about (tests).
+    static void ResetForTests();
 
     // The language's slot; an unknown language or an empty slot gives an
     // empty name (and one warning).

@@ -38,6 +38,11 @@ SpriteAsset::Turning ParseTurning(const engine::Json& j, const char* name) {
 const std::string& Single(const std::string& s) { return s; }
 }  // namespace
 
+void SpriteAsset::ResetForTests() {
+    instance = nullptr;
+    Warned().clear();
+}
+
 void SpriteAsset::Fields(engine::FieldVisitor& v) {
     v("ui_number", ui_number);
     v("items", items);

@@ -64,7 +64,8 @@ public:
 
     // First call: makes the registry from "PrefabData/SpriteAsset", kept across scene loads.
     static void Init();
-    static void ResetForTests() { instance = nullptr; }
+    // Forgets the registry and the names already warned about (tests).
+    static void ResetForTests();
 
     // A name as the label of a placeholder box that holds about `max_glyphs`
     // characters: the whole name when it fits, else its longest word (the
