@@ -149,7 +149,7 @@ std::string WebMediator::GetVersion() {
 }
 
 int WebMediator::GetBuildVersion() {
-    if (no_native) return 0;
+    if (no_native) return instance ? instance->build_version : 0;
     int v = 0;
     std::string text = CallHost("getBuildVersion");
     if (!engine::num::ParseInt(text, v)) {

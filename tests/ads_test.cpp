@@ -64,15 +64,17 @@ TEST_F(AdsTest, TheBridgeInSimulationAnswersWithoutAHost) {
     EXPECT_TRUE(WebMediator::no_native);
     EXPECT_FALSE(WebMediator::IsEEA());
     EXPECT_EQ(WebMediator::GetVersion(), engine::Application::version());
-    EXPECT_EQ(WebMediator::GetBuildVersion(), 0);
+    // Every save and cloud copy written so far carries build 1; a lower number
+    // would refuse them as coming from a newer build.
+    EXPECT_EQ(WebMediator::GetBuildVersion(), 1);
     EXPECT_EQ(WebMediator::GetPrivacyPolicy(), first->setting.privacy_policy_url);
     EXPECT_FALSE(WebMediator::GetPrivacyPolicy().empty());
     EXPECT_EQ(first->setting.object_name, "AdManager");
     auto s = WebMediator::GetScreenInfo();
     EXPECT_EQ(s.Top + s.Bottom + s.Left + s.Right, 0.0f);
     EXPECT_EQ(s.Width, static_cast<float>(engine::Input::screenWidth()));
-    // The start-up stored the build number: none without a host.
-    EXPECT_EQ(Data::GetString("BUILD_VERSION", ""), "0");
+    // The start-up stored the build number.
+    EXPECT_EQ(Data::GetString("BUILD_VERSION", ""), "1");
 }
 
 // With the host, the build number is the one it reports, stored in decimal.

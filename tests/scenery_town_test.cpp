@@ -160,9 +160,11 @@ TEST_F(SceneryTest, TownSpritesCarryNoNotes) {
     std::vector<engine::SpriteRenderer*> srs;
     bg->Find("scenery_surface")->GetComponentsInChildren<engine::SpriteRenderer>(srs, true);
     ASSERT_FALSE(srs.empty());
-    for (auto* sr : srs)
-        if (const engine::SpriteDef* def = engine::Sprites::Find(sr->sprite))
+    for (auto* sr : srs) {
+        if (const engine::SpriteDef* def = engine::Sprites::Find(sr->sprite)) {
             EXPECT_EQ(def->label.find(':'), std::string::npos) << sr->sprite << ": " << def->label;
+        }
+    }
 }
 
 }  // namespace
