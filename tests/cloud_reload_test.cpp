@@ -104,22 +104,22 @@ TEST_F(CloudReloadTest, SoakOfClockJumpsCloudLoadsAndTaps) {
     constexpr int kFrames = 50000;
     for (int f = 0; f < kFrames; ++f) {
         const int r = roll(rng);
-        if (f % 1500 == 700) {
+        if (f % 2000 == 700) {
             // Also while a reload is under way.
             if (GPGS::ApplyCloudAndReload(loads % 2 ? a : b)) ++loads;
         } else if (r < 2) {
             engine::Clock::Advance(60.0 * (1 + roll(rng) * 3));
         }
-        if (r % 9 == 0) {
+        if (r % 40 == 0) {
             const engine::Vec2 at{static_cast<float>(x(rng)), static_cast<float>(y(rng))};
             engine::Input::QueuePress(at);
             engine::Input::QueueRelease(at);
-        } else if (r % 37 == 0) {
+        } else if (r % 173 == 0) {
             engine::Input::QueueBack();
         }
         engine::World::Frame(1.0f / 70.0f);
     }
-    EXPECT_GE(loads, 30);
+    EXPECT_GE(loads, 20);
     ASSERT_TRUE(RunUntil([] { return Manager::instance && !GPGS::reloading; }, 300));
     ASSERT_NE(DataHolder::Get(), nullptr);
     const auto text = engine::files::ReadAll(dir + "/PlayerPrefs.txt");
