@@ -29,12 +29,23 @@ bool SpriteMask::Cuts(int layer, int order) const {
     return back < v && v <= front;
 }
 
+namespace {
+// The cameras of the active objects at and below `o`, in pre-order. The
+// walk stops at an inactive object, so each active flag is read once.
+void ActiveCameras(const Object* o, std::vector<Camera*>& out) {
+    if (!o->activeSelf()) return;
+    o->GetComponents<Camera>(out);
+    for (auto& ch : o->children()) ActiveCameras(ch.get(), out);
+}
+}  // namespace
+
 Camera* Camera::main() {
     Camera* best = nullptr;
+    std::vector<Camera*> cams;
     auto consider = [&](Scene* s) {
         for (auto& r : s->roots()) {
-            std::vector<Camera*> cams;
-            r->GetComponentsInChildren<Camera>(cams, false);
+            cams.clear();
+            ActiveCameras(r.get(), cams);
             for (Camera* c : cams) {
                 if (!c->isActiveAndEnabled()) continue;
                 if (c->isMain) {

@@ -306,12 +306,23 @@ void BuildDrawList(DrawList& out, int cullingMask) {
     }
 }
 
+namespace {
+// The cameras of the active objects at and below `o`, in pre-order; each
+// active flag is read once.
+void ActiveCameras(const Object* o, std::vector<Camera*>& out) {
+    if (!o->activeSelf()) return;
+    o->GetComponents<Camera>(out);
+    for (auto& ch : o->children()) ActiveCameras(ch.get(), out);
+}
+}  // namespace
+
 std::vector<Camera*> DrawingCameras() {
     std::vector<Camera*> cams;
+    std::vector<Camera*> found;
     for (Scene* s : WalkScenes())
         for (auto& root : s->roots()) {
-            std::vector<Camera*> found;
-            root->GetComponentsInChildren<Camera>(found, false);
+            found.clear();
+            ActiveCameras(root.get(), found);
             for (Camera* c : found)
                 if (c->isActiveAndEnabled() && !c->gameObject()->destroyPending()) cams.push_back(c);
         }
