@@ -5,6 +5,7 @@
 
 #include "core/Data.h"
 #include "core/DataHolder.h"
+#include "core/Loading.h"
 #include "core/Manager.h"
 #include "core/Nimbrel.h"
 #include "core/Utils.h"
@@ -32,6 +33,8 @@
 #include "services/WebMediator.h"
 #include "town/Hindrance.h"
 #include "town/TownLife.h"
+#include "texts/TextAsset.h"
+#include "ui/LinkEvent.h"
 
 namespace {
 bool saved_at_exit = false;
@@ -45,8 +48,11 @@ bool LockDataDir(std::string& error) {
         error = "the data directory " + dir + " is in use by another game (" + why + "); nothing was changed";
         return false;
     }
-    if (lock == engine::files::LockStatus::Unavailable)
-        engine::Log::Warning("save: the data directory " + dir + " cannot be locked (" + why + ")");
+    // Without the lock a second game could write the same save: refused alike.
+    if (lock == engine::files::LockStatus::Unavailable) {
+        error = "the data directory " + dir + " cannot be locked (" + why + "); nothing was changed";
+        return false;
+    }
     if (!Nimbrel::PlayerPrefs::Open(why)) {
         error = why;
         return false;
@@ -73,6 +79,7 @@ bool KnownLanguageTag(const std::string& tag) {
 
 bool BootGame(const GameOptions& opt, std::string& error) {
     saved_at_exit = false;
+    Loading::boot_error.clear();
     int64_t ticks = 0;
     if (opt.clock.empty()) {
         ticks = engine::Clock::HostLocalNow();
@@ -98,12 +105,23 @@ bool BootGame(const GameOptions& opt, std::string& error) {
     // a broken file is a load error in the log either way.
     engine::Sprites::count();
     engine::TextMeasure::FontCount();
+    LinkEvent::Config();
+    // The text tables are read whole before the game starts: a damaged one
+    // would stop it at its first text.
+    std::string texts_error;
+    if (!TextAsset::Verify(texts_error)) {
+        engine::Log::Error("content: " + texts_error);
+        error = "the text tables did not load: " + texts_error;
+        return false;
+    }
     if (!engine::World::LoadScene("loading", false)) {
         error = "the boot scene \"loading\" did not load: " + engine::Content::lastError();
         return false;
     }
     return true;
 }
+
+std::string BootFailure() { return Loading::boot_error; }
 
 bool WorldPlaneToScreen(float x, float y, float& sx, float& sy) {
     engine::Camera* cam = engine::Camera::main();

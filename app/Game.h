@@ -19,6 +19,9 @@ bool KnownLanguageTag(const std::string& tag);
 // boot scene. False with a message when an option is bad, the data directory
 // is in use by another game or its save cannot be read.
 bool BootGame(const GameOptions& opt, std::string& error);
+// Why the run could not start the game after the boot scene (the map scene
+// did not load); empty when nothing failed.
+std::string BootFailure();
 // A point of the tunnel world's plane in screen pixels; false before the map scene.
 bool WorldPlaneToScreen(float x, float y, float& sx, float& sy);
 // The app went to the background (the window lost focus): writes the store.

@@ -6,6 +6,7 @@
 #include "services/PlayGamesLocal.h"
 #include "app/Game.h"
 #include "engine/Application.h"
+#include "engine/Content.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Number.h"
@@ -253,6 +254,14 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (frames_given) std::printf("%s\n", DumpSummary(summary).c_str());
+        if (!BootFailure().empty()) {
+            std::fprintf(stderr, "mole: %s\n", BootFailure().c_str());
+            return 1;
+        }
+        if (!engine::Content::lastError().empty()) {
+            std::fprintf(stderr, "mole: the content did not load cleanly: %s\n", engine::Content::lastError().c_str());
+            return 1;
+        }
         return saved ? 0 : 1;
     }
 #else
@@ -269,5 +278,13 @@ int main(int argc, char** argv) {
     auto summary = GameSummary(frames);
     ShutdownGame();
     std::printf("%s\n", DumpSummary(summary).c_str());
+    if (!BootFailure().empty()) {
+        std::fprintf(stderr, "mole: %s\n", BootFailure().c_str());
+        return 1;
+    }
+    if (!engine::Content::lastError().empty()) {
+        std::fprintf(stderr, "mole: the content did not load cleanly: %s\n", engine::Content::lastError().c_str());
+        return 1;
+    }
     return saved ? 0 : 1;
 }

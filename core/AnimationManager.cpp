@@ -10,17 +10,24 @@ std::unique_ptr<AnimationManager>& Owned() {
     static std::unique_ptr<AnimationManager> p;
     return p;
 }
+// A reset registry whose entries the objects of the scene that registered
+// them may still hold; freed at the next Init, when that scene is gone.
+std::unique_ptr<AnimationManager>& Retired() {
+    static std::unique_ptr<AnimationManager> p;
+    return p;
+}
 }  // namespace
 
 void AnimationManager::Init() {
     if (instance) return;
+    Retired().reset();
     Owned() = std::make_unique<AnimationManager>();
     instance = Owned().get();
     instance->isPlaying = true;
 }
 
 void AnimationManager::Reset() {
-    Owned().reset();
+    if (Owned()) Retired() = std::move(Owned());
     instance = nullptr;
 }
 

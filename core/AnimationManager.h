@@ -27,6 +27,8 @@ public:
     bool isPlaying = true;
 
     static void Init();
+    // Forgets every entry. Entries handed out stay readable and writable until
+    // the next Init, so a scene that is about to go may still use its own.
     static void Reset();
     static AnimationData* Add(engine::Animation* anim, const std::string& name);
     static AnimatorData* Add(engine::Animator* anim);

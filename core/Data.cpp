@@ -114,6 +114,7 @@ void Data::LoadArea(Area::Type type, Area& area) {
     const int a = AreaNo(type);
     InitUnused(area);
     area.nodes.clear();
+    area.damaged.clear();
 
     // Every record stored under the area's NODE keys, in ascending id. The
     // stored count only hints at how many there are.
@@ -126,6 +127,7 @@ void Data::LoadArea(Area::Type type, Area& area) {
         int id = 0;
         if (!engine::num::ParseInt(part, id) || id < 0 || Num(id) != part) {
             Utils::Warning("Data: store entry " + it->first + " names no node id; left as stored");
+            Damaged(it->first);
             continue;
         }
         ids.push_back(id);
@@ -137,6 +139,7 @@ void Data::LoadArea(Area::Type type, Area& area) {
         // A damaged record keeps its id, so its entry stays as it is.
         UseId(type, id);
         if (ok) area.nodes.emplace(id, std::move(record));
+        else area.damaged.insert(id);
     }
     if (hint != static_cast<int>(ids.size())) {
         Utils::Warning("Data: NODE_COUNT_" + Num(a) + " is " + Num(hint) + " but " + Num(ids.size()) +
@@ -159,6 +162,7 @@ void Data::LoadArea(Area::Type type, Area& area) {
         if (readable < MapHashX) {
             Utils::Warning("Data: MAP_" + Num(a) + "_" + Num(y) + " holds " + Num(readable) + " of " +
                            Num(MapHashX) + " readable cells; the others read as unseen");
+            Damaged("MAP_" + Num(a) + "_" + Num(y));
         }
     }
 
@@ -208,41 +212,47 @@ void Data::LoadItems() {
         if (f.size() < 5) {
             Utils::Warning("Data: " + key + " has " + Num(f.size()) +
                            " fields, too few for an item record; read as not found");
+            Damaged(key);
             continue;
         }
-        // Six fields, or the older five without the territory.
-        const size_t base = f.size() > 5 ? 1 : 0;
         ItemData& item = items[static_cast<size_t>(t)];
         std::vector<std::string> damaged;
-        int v = 0;
-        if (base == 1) {
-            if (ParseField(f[0], v) && InRange(v, -1, static_cast<int>(Territory::Type::Max))) {
-                item.territory_type = static_cast<Territory::Type>(v);
-            } else {
-                damaged.emplace_back("territory");
-            }
-        }
-        auto flag = [&](size_t i, const char* name, int& out) {
-            if (ParseField(f[i], v) && (v == 0 || v == 1)) out = v;
-            else damaged.emplace_back(name);
-        };
-        flag(base + 0, "found", item.achieved);
-        flag(base + 1, "in the world", item.exist);
-        float x = 0.0f, y = 0.0f;
-        if (ParseFinite(f[base + 2], x) && ParseFinite(f[base + 3], y)) {
-            item.pos = {x, y};
-        } else {
-            damaged.emplace_back("position");
-            item.exist = 0;  // placed afresh
-        }
-        flag(base + 4, "attention", item.attention);
+        ParseItem(f, item, damaged);
         if (!damaged.empty()) {
             std::string what;
             for (auto& d : damaged) what += (what.empty() ? "" : ", ") + d;
             Utils::Warning("Data: " + key + " has unreadable fields (" + what + "); those take their defaults");
+            Damaged(key);
         }
         if (item.achieved == 1) achieved_items.insert(t);
     }
+}
+
+void Data::ParseItem(const std::vector<std::string>& f, ItemData& item, std::vector<std::string>& damaged) {
+    // Six fields, or the older five without the territory.
+    const size_t base = f.size() > 5 ? 1 : 0;
+    int v = 0;
+    if (base == 1) {
+        if (ParseField(f[0], v) && InRange(v, -1, static_cast<int>(Territory::Type::Max))) {
+            item.territory_type = static_cast<Territory::Type>(v);
+        } else {
+            damaged.emplace_back("territory");
+        }
+    }
+    auto flag = [&](size_t i, const char* name, int& out) {
+        if (ParseField(f[i], v) && (v == 0 || v == 1)) out = v;
+        else damaged.emplace_back(name);
+    };
+    flag(base + 0, "found", item.achieved);
+    flag(base + 1, "in the world", item.exist);
+    float x = 0.0f, y = 0.0f;
+    if (ParseFinite(f[base + 2], x) && ParseFinite(f[base + 3], y)) {
+        item.pos = {x, y};
+    } else {
+        damaged.emplace_back("position");
+        item.exist = 0;  // placed afresh
+    }
+    flag(base + 4, "attention", item.attention);
 }
 
 void Data::LoadSettings() {
@@ -270,6 +280,7 @@ void Data::InitLang() {
     }
     if (stored != static_cast<int>(Lang::None)) {
         Utils::Warning("Data: LANG is not a language; choosing from the system language");
+        Damaged("LANG");
     }
     SetLang(LangOfSystem(engine::Application::systemLanguage()));
 }
@@ -295,6 +306,7 @@ void Data::InitDate() {
     auto day = ParseDate(text);
     if (!day) {
         Utils::Warning("Data: PLAY_DATE is not a date; counted as a new day");
+        Damaged("PLAY_DATE");
         NewDay();
         return;
     }

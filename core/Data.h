@@ -182,6 +182,7 @@ public:
         std::vector<MapData> map_data;     // MapHashY rows
         WarpData warp;
         std::array<int, GroupCount> invasion{};  // districts entered
+        std::set<int> damaged;             // ids whose stored records do not read
     };
 
     // One row of the map grid, and the reveal tables.
@@ -549,6 +550,14 @@ public:
     // Checks and reads a document without touching the store.
     static bool ParseCloudSaveData(const std::string& json, CloudSaveData& out,
                                    std::string* why = nullptr);
+    // Whether an entry, key and value as stored, reads as the start-up reads
+    // it (decrypted, and parsed as its prefix's number, row or record); false
+    // with the reason when the game could not use it. Keys the game never
+    // reads pass.
+    static bool CheckEntry(const std::string& key, const std::string& value, std::string* why = nullptr);
+    // The fields of an item record (at least five) into `item`; the names of
+    // the fields that do not read go to `damaged`, and those keep their defaults.
+    static void ParseItem(const std::vector<std::string>& fields, ItemData& item, std::vector<std::string>& damaged);
 
 private:
     static std::array<ItemData, ItemCount> MakeItems();

@@ -65,10 +65,15 @@ inline std::optional<std::string> EncryptValue(const std::string& plain) {
     return AES::Encrypt(plain, AES::a(), AES::b());
 }
 
+// An entry the game cannot use: the save file as it was read is copied
+// aside before anything is written over it.
+inline void Damaged(const std::string& key) { PlayerPrefs::KeepDamaged("entry " + key + " cannot be used"); }
+
 // A stored number that does not read: the caller takes its default and the
 // entry stays as it is.
 inline void NotANumber(const std::string& key) {
     engine::Log::Warning("Data: stored value of " + key + " is not a number; using the default");
+    Damaged(key);
 }
 
 inline std::string_view TrimBlanks(std::string_view s) {
@@ -105,6 +110,7 @@ inline int Held(const char* key, int value, int lo, int hi) {
     int held = std::clamp(value, lo, hi);
     Utils::Warning(std::string("Data: ") + key + " is outside " + Num(lo) + ".." +
                    Num(hi) + "; using " + Num(held));
+    Damaged(key);
     return held;
 }
 
@@ -112,6 +118,7 @@ inline int Held(const char* key, int value, int lo, int hi) {
 inline int Enumerated(const std::string& key, int value, int lo, int hi_excl, int fallback) {
     if (InRange(value, lo, hi_excl)) return value;
     Utils::Warning("Data: " + key + " is not a valid value; using " + Num(fallback));
+    Damaged(key);
     return fallback;
 }
 
@@ -119,6 +126,7 @@ inline float Finite(const char* key, float value, float fallback) {
     if (std::isfinite(value)) return value;
     Utils::Warning(std::string("Data: ") + key + " is not a finite number; using " +
                    engine::num::FormatFloat(fallback));
+    Damaged(key);
     return fallback;
 }
 

@@ -43,6 +43,15 @@ std::string Data::NodeData::ToText() const {
     return s;
 }
 
+namespace {
+// The records stored for the area: those read, and the damaged ones left as stored.
+int StoredCount(const Data::Area& area) {
+    size_t n = area.nodes.size();
+    for (int id : area.damaged) n += area.nodes.contains(id) ? 0 : 1;
+    return static_cast<int>(n);
+}
+}  // namespace
+
 void Data::InitUnused(Area& area_data) {
     area_data.unused.clear();
     for (int id = 0; id < NodeData::Max; ++id) area_data.unused.push_back(id);
@@ -94,9 +103,13 @@ Data::NodeData Data::ReadNode(Area::Type a, int node_id, bool* ok) {
     const std::string key = "NODE_" + Num(AreaNo(a)) + "_" + Num(node_id);
     if (!parsed) {
         Utils::Warning("Data: " + key + " is damaged (" + why + "); the node is left out, its entry kept");
+        Damaged(key);
         return record;
     }
-    if (!why.empty()) Utils::Warning("Data: " + key + ": " + why);
+    if (!why.empty()) {
+        Utils::Warning("Data: " + key + ": " + why);
+        Damaged(key);
+    }
     if (ok) *ok = true;
     return std::move(*parsed);
 }
@@ -183,7 +196,7 @@ void Data::SetNode(Area::Type a, const NodeData& src) {
         it->second.bonus = bonus;
     }
     SetNodeData(a, it->second);
-    SetInt(Prefix::NODE_COUNT, static_cast<int>(area->nodes.size()), {AreaNo(a)});
+    SetInt(Prefix::NODE_COUNT, StoredCount(*area), {AreaNo(a)});
 }
 
 void Data::SetNodeData(Area::Type a, const NodeData& node_data) {
@@ -198,8 +211,9 @@ void Data::RemoveNode(Area::Type a, int node_id) {
     Area* area = AreaOf(a, "RemoveNode");
     if (!area) return;
     area->nodes.erase(node_id);
+    area->damaged.erase(node_id);
     RemoveString(Prefix::NODE, {AreaNo(a), node_id});
-    SetInt(Prefix::NODE_COUNT, static_cast<int>(area->nodes.size()), {AreaNo(a)});
+    SetInt(Prefix::NODE_COUNT, StoredCount(*area), {AreaNo(a)});
 }
 
 void Data::SetNodeFreeStop(Area::Type a, int node_id, bool can_free_stop) {
@@ -212,7 +226,7 @@ void Data::SetNodeFreeStop(Area::Type a, int node_id, bool can_free_stop) {
     }
     it->second.can_free_stop = can_free_stop;
     SetNodeData(a, it->second);
-    SetInt(Prefix::NODE_COUNT, static_cast<int>(area->nodes.size()), {AreaNo(a)});
+    SetInt(Prefix::NODE_COUNT, StoredCount(*area), {AreaNo(a)});
 }
 
 void Data::RemoveNodeEdge(Area::Type a, NodeData& node_data, int remove_node_id) {

@@ -141,8 +141,9 @@ std::string Data::GetString(Prefix prefix, const std::string& defaultValue, Part
     auto plain = AES::Decrypt(answer, AES::a(), AES::b());
     if (!plain) {
         // A damaged or edited entry: the default, and the entry stays as it is.
-        engine::Log::Warning("Data: stored value of " + GetKey(prefix, defaultValue, key_parts) +
-                             " does not decrypt; using the default");
+        const std::string name = GetKey(prefix, defaultValue, key_parts);
+        engine::Log::Warning("Data: stored value of " + name + " does not decrypt; using the default");
+        Damaged(name);
         return defaultValue;
     }
     return std::move(*plain);

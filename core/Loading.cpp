@@ -7,6 +7,7 @@
 #include "core/Utils.h"
 #include "engine/Application.h"
 #include "engine/Content.h"
+#include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "services/WebMediator.h"
@@ -15,6 +16,7 @@
 
 Loading* Loading::instance = nullptr;
 bool Loading::services_started = false;
+std::string Loading::boot_error;
 std::string Loading::services_environment;
 
 void Loading::Fields(engine::FieldVisitor& v) {
@@ -50,6 +52,13 @@ engine::Routine Loading::Load(std::string current, std::string scene) {
     Utils::Log("loading: load " + scene);
     auto op = engine::World::LoadSceneAsync(scene, true);
     while (true) {
+        if (op->isDone && op->failed) {
+            // Nothing to play: the boot scene stays and the run ends.
+            boot_error = "the map scene \"" + scene + "\" did not load: " + engine::Content::lastError();
+            engine::Log::Error("loading: " + boot_error);
+            engine::Application::Quit();
+            co_return;
+        }
         if (op->isDone) {
             Utils::Log("loading: unload " + current);
             engine::World::UnloadSceneAsync(current);

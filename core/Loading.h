@@ -21,6 +21,10 @@ public:
     void OnDestroy() override;
     engine::Routine Load(std::string current, std::string scene);
 
+    // Why the map scene did not load; empty while nothing failed. The run
+    // is asked to end then.
+    static std::string boot_error;
+
     // The online-services start-up: asynchronous, never waited for.
     static bool services_started;
     static std::string services_environment;

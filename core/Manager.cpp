@@ -165,6 +165,7 @@ void Manager::OnDestroy() {
 }
 
 void Manager::OnUpdate() {
+    if (sealed) return;
     engine::Time::setTimeScale(timeScale);
     if (BackKey()) return;
     if (running) DoUpdate();
@@ -173,7 +174,7 @@ void Manager::OnUpdate() {
 }
 
 void Manager::OnLateUpdate() {
-    if (running) DoLateUpdate();
+    if (running && !sealed) DoLateUpdate();
 }
 
 void Manager::DoUpdate() {
@@ -255,7 +256,7 @@ void Manager::Pause() {
 }
 
 void Manager::Resume() {
-    if (!instance || UI::HoldsPause()) return;
+    if (!instance || instance->sealed || UI::HoldsPause()) return;
     AnimationManager::Resume();
     instance->running = true;
 }
@@ -274,6 +275,13 @@ void Manager::UnsetUI() {
 
 void Manager::DisabledTouch(bool enabled) {
     if (instance) instance->disable_touch = enabled;
+}
+
+void Manager::Seal() {
+    if (!instance) return;
+    instance->sealed = true;
+    instance->running = false;
+    instance->disable_touch = true;
 }
 
 float Manager::DeltaTime() { return engine::Time::deltaTime(); }

@@ -53,6 +53,9 @@ public:
     static void SetUI();
     static void UnsetUI();
     static void DisabledTouch(bool enabled);
+    // The scene's last moments before a reload: no input, no frame step, no back key.
+    static void Seal();
+    bool sealed = false;
     static float DeltaTime();
     static float GetUntouchedTime();
     static engine::Vec2 ConvLocalPos(engine::Vec2 world);

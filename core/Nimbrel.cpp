@@ -26,6 +26,9 @@ std::string PlayerPrefs::hold_reason;
 bool PlayerPrefs::hold_warned = false;
 bool PlayerPrefs::legacy_kept = false;
 std::string PlayerPrefs::flush_error;
+std::string PlayerPrefs::source_path;
+std::string PlayerPrefs::source_bytes;
+bool PlayerPrefs::copied_aside = false;
 
 namespace {
 
@@ -256,23 +259,37 @@ void PlayerPrefs::Load() {
         text.remove_suffix(1);
         if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     }
+    // What was read, for a copy aside should damage show later.
+    source_path = *source;
+    source_bytes = source == &secureFileName ? raw : input;
     int damaged = 0;
     playerPrefsHashtable = Parse(text, &damaged);
-    if (damaged > 0 && source == &fileName) {
-        // Keep the damaged original: the next flush rewrites the file with
-        // only the entries that could be read.
-        if (!HasCopyAside(fileName, input)) {
-            std::string aside = AsideName(fileName);
-            if (aside.empty()) {
-                engine::Log::Warning("PlayerPrefs: damaged save file not copied: " +
-                                     std::to_string(MaxCopiesAside) + " copies are kept beside it already");
-            } else if (engine::files::WriteNew(aside, input)) {
-                engine::Log::Warning("PlayerPrefs: damaged save file copied to " + aside);
-            } else {
-                engine::Log::Warning("PlayerPrefs: damaged save file could not be copied to " + aside);
-            }
-        }
+    if (damaged > 0) KeepDamaged("damaged save file");
+}
+
+bool PlayerPrefs::KeepDamaged(const std::string& what) {
+    EnsureLoaded();
+    if (copied_aside || source_path.empty()) return !IsHeld();
+    std::string aside;
+    if (HasCopyAside(source_path, source_bytes)) {
+        copied_aside = true;
+    } else if ((aside = AsideName(source_path)).empty()) {
+        Hold(what + "; " + source_path + " could not be copied aside: " + std::to_string(MaxCopiesAside) +
+             " copies are kept beside it already; it is kept unwritten");
+    } else if (engine::files::WriteNew(aside, source_bytes)) {
+        engine::Log::Warning("PlayerPrefs: " + what + "; " + source_path + " copied to " + aside);
+        copied_aside = true;
+    } else {
+        Hold(what + "; " + source_path + " could not be copied to " + aside + "; it is kept unwritten");
     }
+    if (copied_aside) {
+        source_bytes.clear();
+        source_bytes.shrink_to_fit();
+        return true;
+    }
+    if (!hold_warned) engine::Log::Error("PlayerPrefs: " + hold_reason);
+    hold_warned = true;
+    return false;
 }
 
 PlayerPrefs::Table PlayerPrefs::Parse(std::string_view text, int* damaged) {
@@ -429,6 +446,9 @@ bool PlayerPrefs::ReplaceAll(Table table) {
     }
     playerPrefsHashtable = std::move(table);
     hashTableChanged = false;
+    source_path = fileName;
+    source_bytes = Serialize(playerPrefsHashtable);
+    copied_aside = false;
     // The new file wins over a legacy one from now on.
     if (engine::files::Exists(secureFileName) && !engine::files::Remove(secureFileName)) {
         engine::Log::Warning("PlayerPrefs::ReplaceAll() could not delete " + secureFileName);
@@ -479,6 +499,9 @@ void PlayerPrefs::Unload() {
     hold_warned = false;
     legacy_kept = false;
     flush_error.clear();
+    source_path.clear();
+    source_bytes.clear();
+    copied_aside = false;
     sealed = false;
     playerPrefsHashtable.clear();
     hashTableChanged = false;

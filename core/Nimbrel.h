@@ -54,6 +54,12 @@ public:
     static void Hold(const std::string& reason);
     static bool IsHeld();
 
+    // Damage found in what was read (`what` says where): a copy of the file
+    // as it was read is kept beside it, once per process, before anything is
+    // written over it. When no copy can be made the store is held (the file
+    // stays as it is and flushes fail, saying why) and false is returned.
+    static bool KeepDamaged(const std::string& what);
+
     // Forgets everything in memory; the next call loads the file again. For
     // tests and tools: the game itself loads once per process.
     static void Unload();
@@ -85,6 +91,9 @@ private:
     static bool hold_warned;
     static bool legacy_kept;
     static std::string flush_error;
+    static std::string source_path;   // the file the store was read from
+    static std::string source_bytes;  // its bytes, until a copy is kept
+    static bool copied_aside;
 };
 
 }  // namespace Nimbrel

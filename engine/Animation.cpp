@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/Components.h"
+#include "engine/Content.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 
@@ -78,30 +80,65 @@ WrapMode ParseWrap(const std::string& s) {
     return WrapMode::Once;
 }
 
-std::shared_ptr<AnimationClip> ParseClip(const std::string& name, const Json& j) {
+// A clip file read strictly: a value of the wrong type, a length that is not
+// positive or a list that is not one is a load error (`why`), never a throw.
+std::shared_ptr<AnimationClip> ParseClip(const std::string& name, const Json& j, std::string& why) {
     auto clip = std::make_shared<AnimationClip>();
     clip->name = name;
-    clip->length = j.value("length", 1.0f);
-    clip->wrapMode = ParseWrap(j.value("wrap", std::string("once")));
-    if (auto t = j.find("tracks"); t != j.end() && t->is_array()) {
+    auto fail = [&why](std::string what) -> std::shared_ptr<AnimationClip> {
+        why = std::move(what);
+        return nullptr;
+    };
+    auto number = [](const Json& v, float& out) {
+        if (!v.is_number()) return false;
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > 3.0e38) return false;
+        out = static_cast<float>(d);
+        return true;
+    };
+    auto text = [](const Json& obj, const char* key, std::string fallback, std::string& out) {
+        auto it = obj.find(key);
+        if (it == obj.end()) {
+            out = std::move(fallback);
+            return true;
+        }
+        if (!it->is_string()) return false;
+        out = it->get<std::string>();
+        return true;
+    };
+    if (auto it = j.find("length"); it != j.end()) {
+        if (!number(*it, clip->length) || !(clip->length > 0.0f)) return fail("length must be a number above 0");
+    }
+    std::string wrap;
+    if (!text(j, "wrap", "once", wrap)) return fail("wrap must be a text");
+    clip->wrapMode = ParseWrap(wrap);
+    if (auto t = j.find("tracks"); t != j.end()) {
+        if (!t->is_array()) return fail("tracks must be a list");
         for (auto& tj : *t) {
+            if (!tj.is_object()) return fail("a track must be an object");
             AnimationTrack tr;
-            tr.path = tj.value("path", std::string());
-            std::string prop = tj.value("property", std::string("position"));
+            std::string prop;
+            if (!text(tj, "path", "", tr.path) || !text(tj, "property", "position", prop))
+                return fail("a track's path and property must be texts");
             tr.property = prop == "scale"   ? AnimationTrack::Scale
                           : prop == "alpha" ? AnimationTrack::Alpha
                           : prop == "sprite" ? AnimationTrack::Sprite
                           : prop == "rotation" ? AnimationTrack::Rotation
                                              : AnimationTrack::Position;
-            if (auto k = tj.find("keys"); k != tj.end() && k->is_array()) {
+            if (auto k = tj.find("keys"); k != tj.end()) {
+                if (!k->is_array()) return fail("a track's keys must be a list");
                 for (auto& key : *k) {
-                    if (!key.is_array() || key.empty() || !key[0].is_number()) continue;
-                    tr.times.push_back(key[0].get<float>());
+                    float at = 0.0f;
+                    if (!key.is_array() || key.empty() || !number(key[0], at))
+                        return fail("a key must be a list that starts with its time");
+                    tr.times.push_back(at);
                     if (tr.property == AnimationTrack::Sprite) {
                         tr.sprites.push_back(key.size() > 1 && key[1].is_string() ? key[1].get<std::string>() : "");
                     } else {
-                        float x = key.size() > 1 && key[1].is_number() ? key[1].get<float>() : 0.0f;
-                        float y = key.size() > 2 && key[2].is_number() ? key[2].get<float>() : x;
+                        float x = 0.0f, y = 0.0f;
+                        if (key.size() > 1 && !number(key[1], x)) return fail("a key's values must be numbers");
+                        y = x;
+                        if (key.size() > 2 && !number(key[2], y)) return fail("a key's values must be numbers");
                         tr.values.push_back({x, y});
                     }
                 }
@@ -109,12 +146,21 @@ std::shared_ptr<AnimationClip> ParseClip(const std::string& name, const Json& j)
             clip->tracks.push_back(std::move(tr));
         }
     }
-    if (auto e = j.find("events"); e != j.end() && e->is_array()) {
+    if (auto e = j.find("events"); e != j.end()) {
+        if (!e->is_array()) return fail("events must be a list");
         for (auto& ej : *e) {
+            if (!ej.is_object()) return fail("an event must be an object");
             AnimationEvent ev;
-            ev.time = ej.value("time", 0.0f);
-            ev.function = ej.value("function", std::string());
-            ev.intParameter = ej.value("int", 0);
+            auto t = ej.find("time");
+            auto n = ej.find("int");
+            if ((t != ej.end() && !number(*t, ev.time)) || !text(ej, "function", "", ev.function) ||
+                (n != ej.end() && !n->is_number_integer()))
+                return fail("an event's time, function or int has the wrong type");
+            if (n != ej.end()) {
+                const int64_t v = n->get<int64_t>();
+                if (v < INT32_MIN || v > INT32_MAX) return fail("an event's int is out of range");
+                ev.intParameter = static_cast<int>(v);
+            }
             clip->events.push_back(ev);
         }
         std::stable_sort(clip->events.begin(), clip->events.end(),
@@ -129,8 +175,12 @@ std::shared_ptr<const AnimationClip> AnimationClip::Get(const std::string& name)
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     std::shared_ptr<AnimationClip> clip;
     auto j = name.find("..") == std::string::npos ? Content::LoadJson("clips/" + name + ".json") : nullptr;
-    if (j && j->is_object()) {
-        clip = ParseClip(name, *j);
+    std::string why = "not an object";
+    if (j && j->is_object() && (clip = ParseClip(name, *j, why))) {
+    } else if (j) {
+        Content::Error("clips/" + name + ".json", why);
+        clip = std::make_shared<AnimationClip>();
+        clip->name = name;
     } else {
         Log::Warning("animation: missing clip '" + name + "'");
         clip = std::make_shared<AnimationClip>();
@@ -307,10 +357,16 @@ void Animator::Load() {
         Log::Warning("animator: missing controller '" + controller + "'");
         return;
     }
-    default_ = j->value("default", std::string());
-    if (auto s = j->find("states"); s != j->end() && s->is_array())
-        for (auto& sj : *s)
-            states_.push_back({sj.value("name", std::string()), sj.value("clip", std::string()), sj.value("speed", 1.0f)});
+    try {
+        default_ = j->value("default", std::string());
+        if (auto s = j->find("states"); s != j->end() && s->is_array())
+            for (auto& sj : *s)
+                states_.push_back({sj.value("name", std::string()), sj.value("clip", std::string()), sj.value("speed", 1.0f)});
+    } catch (const Json::exception& e) {
+        Content::Error("animators/" + controller + ".json", std::string("a value has the wrong type: ") + e.what());
+        default_.clear();
+        states_.clear();
+    }
 }
 
 void Animator::Rebind() {

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/Application.h"
+#include "engine/Components.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -296,6 +297,11 @@ void AddComponents(const Json& desc, Object* obj, BuildCtx& ctx, Object* base) {
         for (auto& [k, val] : cs.items()) {
             if (k == "type" || k == "enabled") continue;
             if (!v.used.count(k)) LoadError(ctx.file, ObjPath(obj), "unknown field '" + k + "' of " + type);
+        }
+        // A camera that sees nothing leaves the screen blank and every tap unplaced.
+        if (auto* cam = dynamic_cast<Camera*>(raw); cam && !(cam->orthographicSize > 0.0f && std::isfinite(cam->orthographicSize))) {
+            LoadError(ctx.file, ObjPath(obj), "orthographicSize of Camera must be above 0; 5 is used");
+            cam->orthographicSize = 5.0f;
         }
     }
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
+#include <cstdint>
 
 namespace engine::num {
 
@@ -65,6 +67,41 @@ static bool ParseIntT(std::string_view s, T& out) {
 bool ParseInt(std::string_view s, int& out) { return ParseIntT(s, out); }
 bool ParseInt64(std::string_view s, int64_t& out) { return ParseIntT(s, out); }
 
+// Whether a decimal number out of a float's range (digits, an optional point
+// and exponent, checked by the caller) is too large rather than too small.
+static bool Overflows(std::string_view t) {
+    // The power of ten of the first significant digit, plus the exponent.
+    int64_t lead = 0;
+    bool seen = false, point = false;
+    size_t i = 0;
+    for (; i < t.size() && t[i] != 'e' && t[i] != 'E'; ++i) {
+        if (t[i] == '.') {
+            point = true;
+            continue;
+        }
+        if (!seen && t[i] == '0') {
+            if (point) --lead;
+            continue;
+        }
+        if (!seen) {
+            seen = true;
+            if (point) --lead;
+        } else if (!point) {
+            ++lead;
+        }
+    }
+    if (!seen) return false;
+    int64_t exp = 0;
+    if (i < t.size()) {
+        ++i;
+        bool neg = false;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) neg = t[i++] == '-';
+        for (; i < t.size(); ++i) exp = std::min<int64_t>(exp * 10 + (t[i] - '0'), int64_t{1} << 40);
+        if (neg) exp = -exp;
+    }
+    return lead + exp > 0;
+}
+
 bool ParseFloat(std::string_view s, float& out) {
     if (s.empty()) return false;
     std::string_view t = s;
@@ -102,10 +139,9 @@ bool ParseFloat(std::string_view s, float& out) {
     float v = 0.0f;
     auto r = std::from_chars(t.data(), t.data() + t.size(), v);
     if (r.ec == std::errc::result_out_of_range) {
-        // Overflow reads as infinity, underflow as zero, like strtof.
-        double d = 0.0;
-        std::from_chars(t.data(), t.data() + t.size(), d);
-        v = static_cast<float>(d);
+        // Overflow reads as infinity, underflow as zero, like strtof, also
+        // beyond the range of a double.
+        v = Overflows(t) ? INFINITY : 0.0f;
     } else if (r.ec != std::errc() || r.ptr != t.data() + t.size()) {
         return false;
     }

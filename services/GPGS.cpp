@@ -6,6 +6,7 @@
 #include "core/AES.h"
 #include "core/AnimationManager.h"
 #include "core/DataHolder.h"
+#include "core/Manager.h"
 #include "core/Nimbrel.h"
 #include "core/Utils.h"
 #include "engine/Application.h"
@@ -75,37 +76,6 @@ std::string Description() {
     return "Save: " + engine::Clock::LocalDateTimeText(engine::Clock::NowTicks());
 }
 
-bool IsBase64Char(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' ||
-           c == '=';
-}
-
-// Cipher text of the store: Base64 of whole cipher blocks.
-bool LooksEncrypted(const std::string& s) {
-    if (s.size() < 24 || s.size() % 4 != 0) return false;
-    for (char c : s)
-        if (!IsBase64Char(c)) return false;
-    return true;
-}
-
-// What the store keeps in plain text under an encrypted key: the defaults.
-bool IsPlainDefault(const std::string& s) {
-    if (s.empty() || s == Data::StrIgnore) return true;
-    int64_t i = 0;
-    float f = 0.0f;
-    return engine::num::ParseInt64(s, i) || engine::num::ParseFloat(s, f);
-}
-
-// The prefix of a plain key text, or Max.
-Data::Prefix PrefixOf(const std::string& key) {
-    for (int p = 0; p < static_cast<int>(Data::Prefix::Max); ++p) {
-        const std::string& name = Data::PrefixName(static_cast<Data::Prefix>(p));
-        if (key.size() >= name.size() && key.compare(0, name.size(), name) == 0 &&
-            (key.size() == name.size() || key[name.size()] == '_'))
-            return static_cast<Data::Prefix>(p);
-    }
-    return Data::Prefix::Max;
-}
 }  // namespace
 
 void GPGS::Init() {
@@ -254,30 +224,23 @@ GPGS::Copy GPGS::CheckCloudCopy(const std::string& bytes, Data::CloudSaveData* o
     if (!Data::ParseCloudSaveData(bytes, doc, &parse_why)) return damaged(parse_why);
     if (doc.entries.empty()) return Copy::Empty;
 
-    const int build = WebMediator::GetBuildVersion();
+    const int64_t build = WebMediator::GetBuildVersion();
     for (const auto& e : doc.entries) {
         if (e.key != Data::PrefixName(Data::Prefix::BUILD_VERSION)) continue;
-        int v = 0;
-        if (!engine::num::ParseInt(e.value, v)) return damaged("BUILD_VERSION is not a number");
+        int64_t v = 0;
+        if (!engine::num::ParseInt64(e.value, v)) {
+            // Digits beyond any build number are a build far ahead all the same.
+            const bool digits = !e.value.empty() && e.value.find_first_not_of("0123456789") == std::string::npos;
+            if (!digits) return damaged("BUILD_VERSION is not a number");
+            return Copy::NeedUpdate;
+        }
         if (v > build) return Copy::NeedUpdate;
     }
 
-    AES::Init();
-    if (!AES::IsReady()) return damaged("the store cipher is unavailable, the entries cannot be checked");
+    // Whole: every entry the start-up reads must read as it would there.
     for (const auto& e : doc.entries) {
-        if (e.key.empty()) return damaged("an entry has an empty key");
-        auto plain_key = AES::Decrypt(e.key, AES::a(), AES::b());
-        if (plain_key) {
-            Data::Prefix p = PrefixOf(*plain_key);
-            if (p == Data::Prefix::Max || !Data::IsEncrypt(p)) {
-                return damaged("an encrypted key is not one of the store's");
-            }
-            if (!IsPlainDefault(e.value) && !AES::Decrypt(e.value, AES::a(), AES::b())) {
-                return damaged("the value of " + *plain_key + " does not decrypt");
-            }
-        } else if (LooksEncrypted(e.key)) {
-            return damaged("an encrypted key does not decrypt");
-        }
+        std::string reason;
+        if (!Data::CheckEntry(e.key, e.value, &reason)) return damaged(reason);
     }
     if (out) *out = std::move(doc);
     return Copy::Ok;
@@ -294,11 +257,14 @@ bool GPGS::ApplyCloudAndReload(const std::string& json) {
     if (!Data::ImportFromJson(json)) return false;
     DataHolder::Clear();
     Data::Flush();
-    // The old scene goes on drawing while it fades out, but writes nothing.
+    // The old scene goes on drawing while it fades out, but writes nothing,
+    // takes no input and runs no step of its own.
     Nimbrel::PlayerPrefs::Seal(true);
+    Manager::Seal();
     reloading = true;
     ++reloads;
     Acorn::Reset();
+    // Its registry entries stay valid until the new scene starts.
     AnimationManager::Reset();
     if (instance && instance->gameObject()->activeInHierarchy()) {
         instance->StartCoroutine(instance->Reload());
@@ -309,7 +275,7 @@ bool GPGS::ApplyCloudAndReload(const std::string& json) {
 }
 
 engine::Routine GPGS::Reload() {
-    co_await engine::WaitForSeconds(1.0f);
+    co_await UI::FadeOut(1.0f);
     std::string map = "map_0";
     for (engine::Scene* s : engine::World::loadedScenes())
         if (s->name.rfind("map_", 0) == 0) map = s->name;

@@ -32,7 +32,8 @@ public:
     // What a downloaded copy is: loadable, empty, damaged, or from a newer build.
     enum class Copy { Ok, Empty, Damaged, NeedUpdate };
     // Checks the copy whole without touching the store: size, text, shape, the
-    // build number, and every encrypted entry decrypted as a trial.
+    // build number, and every entry the start-up reads, decrypted and parsed
+    // as it would be there.
     static Copy CheckCloudCopy(const std::string& bytes, Data::CloudSaveData* out = nullptr,
                                std::string* why = nullptr);
     // Replaces the local save by a checked copy in one step and loads the map

@@ -1,6 +1,7 @@
 #include "services/PlayGamesLocal.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
@@ -37,21 +38,37 @@ const char* PlayGamesLocal::StatusName(Status status) {
 const PlayGamesLocal::Settings& PlayGamesLocal::Config() {
     static const Settings settings = [] {
         Settings s;
-        auto doc = engine::Content::LoadJson("settings/play_games.json");
+        const char* file = "settings/play_games.json";
+        auto doc = engine::Content::LoadJson(file);
         if (!doc || !doc->is_object()) {
-            engine::Log::Warning("PlayGamesLocal: settings/play_games.json missing or not an object; defaults used");
+            engine::Content::Error(file, "missing or not an object; defaults used");
             return s;
         }
         const auto& j = *doc;
-        if (auto it = j.find("leaderboard_id"); it != j.end() && it->is_string() && ValidName(it->get<std::string>()))
-            s.leaderboard_id = it->get<std::string>();
-        if (auto it = j.find("cloud_dir"); it != j.end() && it->is_string()) s.cloud_dir = it->get<std::string>();
-        if (auto it = j.find("answer_frames"); it != j.end() && it->is_number_integer())
-            s.answer_frames = std::clamp(it->get<int>(), 1, 600);
-        if (auto it = j.find("timeout_seconds"); it != j.end() && it->is_number())
-            s.timeout_seconds = std::clamp(it->get<float>(), 1.0f, 600.0f);
-        if (auto it = j.find("max_copy_bytes"); it != j.end() && it->is_number_unsigned())
-            s.max_copy_bytes = std::clamp<size_t>(it->get<size_t>(), 1024, size_t{256} << 20);
+        // A field of the wrong type keeps its default and is a load error.
+        auto field = [&](const char* name, auto is_type, const char* want) -> const nlohmann::json* {
+            auto it = j.find(name);
+            if (it == j.end()) return nullptr;
+            if (is_type(*it)) return &*it;
+            engine::Content::Error(file, std::string("field '") + name + "' must be " + want + "; default used");
+            return nullptr;
+        };
+        auto is_string = [](const nlohmann::json& v) { return v.is_string(); };
+        auto is_int = [](const nlohmann::json& v) { return v.is_number_integer(); };
+        auto is_number = [](const nlohmann::json& v) { return v.is_number(); };
+        auto is_count = [](const nlohmann::json& v) { return v.is_number_unsigned(); };
+        if (auto* v = field("leaderboard_id", is_string, "a plain name")) {
+            if (ValidName(v->get<std::string>())) s.leaderboard_id = v->get<std::string>();
+            else engine::Content::Error(file, "field 'leaderboard_id' must be a plain name; default used");
+        }
+        if (auto* v = field("cloud_dir", is_string, "a text")) s.cloud_dir = v->get<std::string>();
+        if (auto* v = field("answer_frames", is_int, "an integer")) s.answer_frames = std::clamp(v->get<int64_t>(), int64_t{1}, int64_t{600});
+        if (auto* v = field("timeout_seconds", is_number, "a number")) {
+            const double t = v->get<double>();
+            s.timeout_seconds = static_cast<float>(std::clamp(std::isfinite(t) ? t : 30.0, 1.0, 600.0));
+        }
+        if (auto* v = field("max_copy_bytes", is_count, "a byte count"))
+            s.max_copy_bytes = std::clamp<uint64_t>(v->get<uint64_t>(), 1024, uint64_t{256} << 20);
         return s;
     }();
     return settings;
@@ -135,7 +152,8 @@ void PlayGamesLocal::ReportScore(const std::string& board, int64_t score) {
 }
 
 std::optional<PlayGamesLocal::Snapshot> PlayGamesLocal::Find(const std::string& name) {
-    if (!ValidName(name) || !engine::files::Exists(SnapshotPath(name))) return std::nullopt;
+    // Whatever is there is offered; reading it tells whether it is a copy.
+    if (!ValidName(name) || !engine::files::Present(SnapshotPath(name))) return std::nullopt;
     Snapshot s;
     s.name = name;
     if (auto text = engine::files::ReadAll(MetaPath(name))) {
@@ -169,10 +187,17 @@ void PlayGamesLocal::Read(const std::string& name, std::function<void(Status, st
     if (f == Fault::NoAnswer) return;
     Later([f, name, done = std::move(done)] {
         if (f == Fault::Error || !ValidName(name)) return done(Status::Error, std::string());
-        if (!engine::files::Exists(SnapshotPath(name))) return done(Status::Success, std::string());
-        auto bytes = engine::files::ReadAll(SnapshotPath(name));
-        if (!bytes) return done(Status::Error, std::string());
-        done(Status::Success, std::move(*bytes));
+        // The size is checked before anything is read; a directory, a pipe, a
+        // device or a link loop is a failed read.
+        std::string bytes, why;
+        switch (engine::files::Read(SnapshotPath(name), bytes, &why, Config().max_copy_bytes)) {
+            case engine::files::ReadStatus::Missing: return done(Status::Success, std::string());
+            case engine::files::ReadStatus::Failed:
+                engine::Log::Warning("PlayGamesLocal: " + SnapshotPath(name) + " " + why);
+                return done(Status::Error, std::string());
+            case engine::files::ReadStatus::Ok: break;
+        }
+        done(Status::Success, std::move(bytes));
     });
 }
 

@@ -4,8 +4,10 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <locale>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <random>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -130,12 +132,50 @@ TEST_F(CloudTest, HostileCopiesChangeNothing) {
     });
     json huge = json::parse(good);
     huge["entries"].push_back({{"key", "PAD"}, {"value", std::string(5u << 20, 'a')}});
+    // Plain entries the start-up reads, set to garbage.
+    auto plain_garbage = [&](const std::string& prefix) {
+        return edited([&](json& e) {
+            if (e["key"].get<std::string>().rfind(prefix, 0) == 0) e["value"] = "garbage here";
+        });
+    };
+    const std::string garbage_nodes = plain_garbage("NODE_0_");
+    ASSERT_NE(garbage_nodes, good);
+    const std::string garbage_map = plain_garbage("MAP_0_");
+    ASSERT_NE(garbage_map, good);
+    const std::string garbage_numbers = plain_garbage("BGM_TIME");
+    ASSERT_NE(garbage_numbers, good);
+    // An encrypted entry that decrypts, to a text no item record reads as.
+    json odd_item = json::parse(good);
+    odd_item["entries"].push_back({{"key", *AES::Encrypt("ITEM_3", AES::a(), AES::b())},
+                                   {"value", *AES::Encrypt("1 x y z w v", AES::a(), AES::b())}});
+    const std::string far_ahead = edited([&](json& e) {
+        if (e["key"] == "BUILD_VERSION") e["value"] = "99999999999";
+    });
+
+    // Snapshots that are no file of bytes at all.
+    const std::string snapshot = cloud + "/mole_snapshot.snapshot";
+    auto special = [&](const std::function<void()>& make) {
+        return [&, make] {
+            std::filesystem::create_directories(cloud);
+            std::filesystem::remove_all(snapshot);
+            make();
+        };
+    };
+    const auto sparse_gib = special([&] {
+        std::ofstream(snapshot) << "{";
+        std::filesystem::resize_file(snapshot, 1ull << 30);
+    });
+    const auto directory = special([&] { std::filesystem::create_directories(snapshot); });
+    const auto fifo = special([&] { ASSERT_EQ(::mkfifo(snapshot.c_str(), 0644), 0); });
+    const auto device = special([&] { std::filesystem::create_symlink("/dev/zero", snapshot); });
+    const auto loop = special([&] { std::filesystem::create_symlink(snapshot, snapshot); });
 
     struct Case {
         const char* name;
         std::string bytes;
         Type shows;
         Local::Faults faults{};
+        std::function<void()> make = nullptr;  // instead of `bytes`
     };
     Local::Faults open_error, read_error, no_answer;
     open_error.open = Local::Fault::Error;
@@ -159,10 +199,21 @@ TEST_F(CloudTest, HostileCopiesChangeNothing) {
         {"open fails", good, Type::LoadError, open_error},
         {"read fails", good, Type::LoadError, read_error},
         {"no answer", good, Type::LoadError, no_answer},
+        {"node records garbage", garbage_nodes, Type::LoadError},
+        {"map rows garbage", garbage_map, Type::LoadError},
+        {"a plain number garbage", garbage_numbers, Type::LoadError},
+        {"an item that decrypts to garbage", odd_item.dump(), Type::LoadError},
+        {"a build far ahead", far_ahead, Type::NeedUpdate},
+        {"a sparse GiB", "", Type::LoadError, {}, sparse_gib},
+        {"a directory", "", Type::LoadError, {}, directory},
+        {"a pipe", "", Type::LoadError, {}, fifo},
+        {"a link to a device", "", Type::LoadError, {}, device},
+        {"a link loop", "", Type::LoadError, {}, loop},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PutCopy(c.bytes, cloud);
+        if (c.make) c.make();
+        else PutCopy(c.bytes, cloud);
         Local::faults = c.faults;
         StartLoad();
         Local::faults = {};
@@ -178,6 +229,7 @@ TEST_F(CloudTest, HostileCopiesChangeNothing) {
         Frames(3);
         ASSERT_NE(Manager::instance, nullptr);
         EXPECT_EQ(DataHolder::Get()->GetAcorn(), 77);
+        std::filesystem::remove_all(snapshot);
     }
 }
 

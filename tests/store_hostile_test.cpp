@@ -106,8 +106,17 @@ TEST_F(StoreHostile, EachInputBootsOrRefusesAsSaid) {
              ::chmod((dir + save).c_str(), 0200);
          },
          "", false, 1, "cannot be read", true, true},
-        {"a data directory that is a file", [&](const std::string& dir) { Put(dir, "just a file"); }, "", true, 1,
-         "could not be saved", false, false},
+        {"a data directory that is a file", [&](const std::string& dir) { Put(dir, "just a file"); }, "", false, 1,
+         "cannot be locked", false, false},
+        {"a lock file that is a dangling link",
+         [&](const std::string& dir) {
+             with_save("")(dir);
+             fs::create_symlink(dir + "/gone/mole.lock", dir + "/mole.lock");
+         },
+         "", false, 1, "cannot be locked", true, false},
+        {"a clock jump past any double", with_save(""), "--script {dir}/../huge.txt", false, 2, "script line 1",
+         true, false},
+        {"a frame time past any double", with_save(""), "--dt 1e400", false, 2, "bad --dt", true, false},
         {"a save path that is a directory", [&](const std::string& dir) { fs::create_directories(dir + save); }, "",
          true, 1, "could not be saved", false, false},
         {"a read-only data directory",
@@ -130,6 +139,7 @@ TEST_F(StoreHostile, EachInputBootsOrRefusesAsSaid) {
     };
     Put(base_ + "/nan.txt", "0 tap 10 10\n1 advance nan\n");
     Put(base_ + "/far.txt", "0 advance 3e11\n");
+    Put(base_ + "/huge.txt", "0 advance 1e400\n");
     Put(base_ + "/tap.txt", "0 tap 1e9 5\n");
     int n = 0;
     for (const Row& row : rows) {
@@ -170,7 +180,9 @@ TEST_F(StoreHostile, EachInputBootsOrRefusesAsSaid) {
             EXPECT_EQ(after, before);
         }
         // Nothing is moved aside or copied for a save that is there but cannot be read.
-        EXPECT_FALSE(fs::exists(dir + save + ".bad"));
+        if (!row.boots) {
+            EXPECT_FALSE(fs::exists(dir + save + ".bad"));
+        }
         if (!row.boots || row.untouched) continue;
         if (before.rfind(Healthy(), 0) != 0) continue;
         // Every entry of the save is still there; the start rewrites some values.
@@ -296,16 +308,20 @@ TEST_F(StoreCopies, KeptCopiesAreNeverOverwritten) {
     EXPECT_EQ(PlayerPrefs::GetString("A", "x"), "1");
     EXPECT_EQ(ReadFile(fs::path(copy(99)).filename()), "A : 1 ; broken");
 
-    // All hundred names are taken: the next damage is warned about, not copied.
+    // All hundred names are taken: the next damaged save is held as it is.
     Restart();
     WriteFile("PlayerPrefs.txt", "B : 2 ; broken again");
     EXPECT_EQ(PlayerPrefs::GetString("B", "x"), "2");
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "100 copies are kept beside it already"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "100 copies are kept beside it already"));
+    PlayerPrefs::SetString("C", "3");
+    EXPECT_FALSE(PlayerPrefs::Flush());
+    EXPECT_EQ(ReadFile("PlayerPrefs.txt"), "B : 2 ; broken again");
     for (int i = 0; i < 99; ++i) EXPECT_EQ(ReadFile(fs::path(copy(i)).filename()), "copy " + std::to_string(i));
     EXPECT_EQ(ReadFile(fs::path(copy(99)).filename()), "A : 1 ; broken");
 
     // A legacy file that does not decrypt stays when it cannot be moved aside.
     Restart();
+    fs::remove(PlainPath());
     for (int i = 0; i < 100; ++i) {
         std::string name = i == 0 ? "AdvancedPlayerPrefs.txt.bad" : "AdvancedPlayerPrefs.txt." + std::to_string(i) + ".bad";
         Quick(name, "old");

@@ -218,7 +218,9 @@ TEST_F(SetupTest, DamagedRecordsAreRepairedAndTheRestStaysAsDug) {
     town.Init(*d);
 
     EXPECT_EQ(Node(1), "0 0 -5 1 0 -1 -1 0 1 2");
-    EXPECT_EQ(Node(2), "0 1 -5 1 0 -1 -1 0 2 1 4");
+    // A link that does not link back goes in memory only: either record may hold the damage.
+    EXPECT_EQ(Node(2), "0 1 -5 1 0 -1 -1 0 3 1 4 30");
+    EXPECT_EQ(town.Edges(2).size(), 2u);
     EXPECT_EQ(Node(4), "0 2 -5 1 0 -1 -1 0 2 2 20000");
     EXPECT_EQ(Node(30), before30);
     EXPECT_EQ(Node(10001), "1 2 0 1 0 -1 -1 0 2 10000 10002");

@@ -349,6 +349,16 @@ const TextAsset::Tables& TextAsset::GetTables() {
     return tables;
 }
 
+bool TextAsset::Verify(std::string& error) {
+    try {
+        GetTables();
+        return true;
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+}
+
 int TextAsset::CurrentLang() {
     if (!data) throw std::logic_error("TextAsset: a text was asked for before the game state was set");
     return static_cast<int>(data->settings.lang);

@@ -174,6 +174,9 @@ public:
     // The tables, loaded on the first call (any lookup makes it). Throws
     // std::runtime_error naming the file and the key when a table file is wrong.
     static const Tables& GetTables();
+    // Loads the tables once; false, with the file and the fault in `error`,
+    // when a table file is missing or damaged.
+    static bool Verify(std::string& error);
     // Loads the tables from the files of a directory (one file per language).
     static Tables Load(const std::string& dir);
     // The file name of a language's table, e.g. "zh_tw.json".

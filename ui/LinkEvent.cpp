@@ -10,14 +10,18 @@
 const LinkEvent::Links& LinkEvent::Config() {
     static const Links links = [] {
         Links l;
-        auto doc = engine::Content::LoadJson("settings/links.json");
+        const char* file = "settings/links.json";
+        auto doc = engine::Content::LoadJson(file, true);
         if (!doc || !doc->is_object()) {
-            Utils::Warning("LinkEvent: settings/links.json missing or not an object; no links");
+            engine::Content::Error(file, "missing or not an object; no links");
             return l;
         }
+        // Every link is needed: one missing or of another type is a load error.
         auto text = [&](const char* key) {
             auto it = doc->find(key);
-            return it != doc->end() && it->is_string() ? it->get<std::string>() : std::string();
+            if (it != doc->end() && it->is_string() && !it->get<std::string>().empty()) return it->get<std::string>();
+            engine::Content::Error(file, std::string("'") + key + "' must be a text that is not empty");
+            return std::string();
         };
         l.APPS_ANDROID_LINK = text("apps");
         l.TWITTER_LINK = text("sns");

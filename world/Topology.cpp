@@ -1,10 +1,13 @@
 #include "world/Topology.h"
 
+#include "core/Nimbrel.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 
 #include "core/Manager.h"
@@ -204,6 +207,7 @@ bool Topology::RepairKind(Data::NodeData& record, Hole* node) {
     Utils::Warning("Topology: node " + Num(record.id) + " is stored as kind " + Num(record.type) + " at " +
                    PosText(record.pos) + " but the scene has a " + Node::TypeName(node->type) +
                    " there; the record is reset to the scene's kind and place");
+    Nimbrel::PlayerPrefs::KeepDamaged("entry NODE_0_" + Num(record.id) + " does not fit the scene");
     engine::Vec3 p = node->transform()->localPosition();
     record.type = scene_kind;
     record.pos = {Utils::Ceil3rd(p.x), Utils::Ceil3rd(p.y)};
@@ -278,6 +282,7 @@ void Topology::InitNodeUnit() {
     }
     for (auto it = noted.rbegin(); it != noted.rend(); ++it) {
         Utils::Warning("illegal remove: " + Num(*it));
+        Nimbrel::PlayerPrefs::KeepDamaged("node " + Num(*it) + " cannot be placed");
         data->RemoveNode(area, *it);
         // Ids from the scene's ranges never join the free-id list.
         if (*it >= 0 && *it < Data::NodeData::Max) data->ReleaseId(area, *it);
@@ -288,18 +293,24 @@ void Topology::InitNodeUnit() {
 
 void Topology::RepairLinks() {
     // Decide on the records as they were read, then apply.
-    std::vector<std::pair<NodeUnit*, std::vector<int>>> fixes;
+    // A link that does not link back may be the damage of either record: it
+    // goes in memory only. A record that lists itself or a neighbour twice is
+    // damaged itself and is written repaired.
+    std::vector<std::tuple<NodeUnit*, std::vector<int>, bool>> fixes;
     for (auto& [id, unit] : nodes) {
         const Data::NodeData& r = *unit->data;
         std::vector<int> kept;
         std::vector<std::string> why;
+        bool write = false;
         for (int e : r.edges) {
             if (e == r.id) {
                 why.push_back("itself");
+                write = true;
                 continue;
             }
             if (std::find(kept.begin(), kept.end(), e) != kept.end()) {
                 why.push_back(Num(e) + " twice");
+                write = true;
                 continue;
             }
             NodeUnit* n = Get(e);
@@ -317,11 +328,12 @@ void Topology::RepairLinks() {
         std::string text;
         for (auto& w : why) text += (text.empty() ? "" : ", ") + w;
         Utils::Warning("Topology: node " + Num(r.id) + " drops neighbours: " + text);
-        fixes.emplace_back(unit.get(), std::move(kept));
+        Nimbrel::PlayerPrefs::KeepDamaged("node " + Num(r.id) + " has links that cannot be used");
+        fixes.emplace_back(unit.get(), std::move(kept), write);
     }
-    for (auto& [unit, kept] : fixes) {
+    for (auto& [unit, kept, write] : fixes) {
         unit->data->edges = std::move(kept);
-        Data::SetNodeData(area, *unit->data);
+        if (write) Data::SetNodeData(area, *unit->data);
     }
 }
 
@@ -343,9 +355,16 @@ void Topology::RestoreEdge(Hole* node, Data::NodeData& record) {
     for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
         if (NodeUnit* n = Get(*it)) {
             node->edges.push_back({*it, n->node});
+        } else if (area_data && area_data->damaged.contains(*it)) {
+            // The neighbour's record is damaged, not this one: the link goes
+            // in memory only and this record stays as stored.
+            Utils::Warning("RestoreEdge - link of " + Num(record.id) + " to the damaged node " + Num(*it) +
+                           " left out");
+            std::erase(record.edges, *it);
         } else {
             Utils::Warning("RestoreEdge - Illigal remove : " + Num(record.id) + " " + Num(record.edges.size()) + " " +
                            Num(*it));
+            Nimbrel::PlayerPrefs::KeepDamaged("node " + Num(record.id) + " links to a missing node");
             Data::RemoveNodeEdge(area, record, *it);
         }
     }
