@@ -109,7 +109,7 @@ TITLE = label("title", (-3.45, 0.8, -0.01), 0.11, 46, anchor=3, box_width=4.1)
 
 def book():
     contents = receiver("contents", (0, 4.6, 0), (7.5, 13.4), layer=SCROLL, drag=True, children=(
-        header(1.6, 1.3, TITLE) + [
+        header(2.4, 1.7, TITLE) + [
             number("num_0", (1.75, 0.95, -0.01), 2),
             sprite("slash", "book_slash", 46, (1.95, 0.95, -0.01)),
             number("num_1", (2.15, 0.95, -0.01), 1),
@@ -123,7 +123,7 @@ def book():
     return {"name": "item", "layer": UI, "active": False,
             "components": [{"type": "UIItem", "description": "desc",
                             "num_0": "contents/num_0", "num_1": "contents/num_1"}],
-            "children": [sprite("bg", "book_bg", 30, (0, 0, 0.1), size=(7.6, 13.4)), contents, bubble(False)]}
+            "children": [sprite("bg", "book_bg", 30, (0, -0.4, 0.1), size=(7.6, 14.2)), contents, bubble(False)]}
 
 
 def preview_mole():
@@ -162,7 +162,7 @@ def preview_mole():
 
 def wardrobe():
     contents = receiver("contents", (0, 4.6, 0), (7.5, 13.4), layer=SCROLL, drag=True, children=(
-        header(3.7, 0.3, TITLE) + [
+        header(4.45, 0.675, TITLE) + [
             receiver("b_close", (3.1, 1.68, -0.05), (0.8, 0.8),
                      children=[sprite("button", "book_close", 47)]),
             sprite("stage", "book_stage", 45, (0, -0.9, 0.02), size=(3.2, 0.3)),
@@ -173,7 +173,7 @@ def wardrobe():
     mole["position"] = [0, 4.6 - 0.45, -0.2]
     return {"name": "clothes", "layer": UI, "active": False,
             "components": [{"type": "UIClothes", "description": "desc", "mole": "mole"}],
-            "children": [sprite("bg", "book_bg", 30, (0, 0, 0.1), size=(7.6, 13.4)), contents, mole,
+            "children": [sprite("bg", "book_bg", 30, (0, -0.4, 0.1), size=(7.6, 14.2)), contents, mole,
                          bubble(True)]}
 
 
