@@ -47,8 +47,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FuzzCheck(engine::files::WriteAtomic(legacy, engine::cipher::Base64Encode(*enc)),
                       "cannot write");
             PlayerPrefs::Count();
-            FuzzCheck(AES::IsUtf8(input) == !engine::files::Exists(legacy + ".bad"),
-                      "legacy file judged wrongly");
+            // Copied aside exactly when it does not decrypt to text or holds
+            // pieces that do not parse.
+            int damaged = 0;
+            if (AES::IsUtf8(input)) {
+                std::string_view text = input;
+                if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+                if (!text.empty() && text.back() == '\n') {
+                    text.remove_suffix(1);
+                    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+                }
+                PlayerPrefs::Parse(text, &damaged);
+            }
+            const bool bad = !AES::IsUtf8(input) || damaged > 0;
+            FuzzCheck(bad == engine::files::Exists(legacy + ".bad"), "legacy file judged wrongly");
             break;
         }
         default: {  // any stored text under an encrypted key
