@@ -330,10 +330,13 @@ void TexturePainter::DrawShape(const Affine& m, SpriteShape shape, float x0, flo
         SDL_Vertex v[16];
         for (int j = 0; j < 4; ++j)
             for (int i = 0; i < 4; ++i) v[j * 4 + i] = vertex(xs[i], ys[j], uv[i], uv[j]);
-        // The inside is a plain quad (where the renderer is not the software
-        // one), written without blending when opaque, which costs less.
+        // An opaque inside is a plain quad written without blending, which
+        // costs less; so is a large translucent one (not on the software
+        // renderer), blended. Small ones stay whole: breaking the renderer's
+        // batches for them costs more than it saves.
         const bool opaque = col.a == 255;
-        const bool plain = opaque || custom_;
+        const bool plain =
+            opaque || (custom_ && pw * ph >= static_cast<float>(w_) * static_cast<float>(h_) * 0.25f);
         int idx[54];
         int n = 0;
         for (int j = 0; j < 3; ++j)
