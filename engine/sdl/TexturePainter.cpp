@@ -111,6 +111,37 @@ double Fill(const SDL_Vertex* v, int n, int w, int h) {
     return w > 0 && h > 0 ? a / (static_cast<double>(w) * h) : 0.0;
 }
 
+// The largest rectangle of solid texels about the centre of a coverage
+// picture of w x h: texels i0..i1 x j0..j1, left as they are when none.
+void SolidInside(const std::vector<uint8_t>& a, int w, int h, int& i0, int& j0, int& i1, int& j1) {
+    const int cx = w / 2, cy = h / 2;
+    auto solid = [&](int x, int y) { return a[static_cast<size_t>(y) * w + x] == 255; };
+    if (w < 3 || h < 3 || !solid(cx, cy)) return;
+    // The half-width of the solid run about the centre column in row y.
+    auto half = [&](int y) {
+        if (!solid(cx, y)) return -1;
+        int k = 0;
+        while (cx - k - 1 >= 0 && cx + k + 1 < w && solid(cx - k - 1, y) && solid(cx + k + 1, y)) ++k;
+        return k;
+    };
+    int hw = half(cy), best = -1;
+    int64_t area = 0;
+    for (int k = 0; cy - k >= 0 && cy + k < h; ++k) {
+        if (k > 0) hw = std::min({hw, half(cy - k), half(cy + k)});
+        if (hw < 0) break;
+        const int64_t ak = static_cast<int64_t>(2 * hw + 1) * (2 * k + 1);
+        if (ak > area) {
+            area = ak;
+            best = k;
+            i0 = cx - hw;
+            i1 = cx + hw;
+        }
+    }
+    if (best < 0) return;
+    j0 = cy - best;
+    j1 = cy + best;
+}
+
 const int kFan[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};  // a quad of corners 0..3 and centre 4
 
 bool Upright(const Affine& m) { return std::abs(m.b) < 1e-6f && std::abs(m.c) < 1e-6f; }
@@ -235,6 +266,7 @@ TexturePainter::Tex* TexturePainter::ShapeTexture(SpriteShape shape, int w, int 
         std::vector<uint32_t> px(cov.a.size());
         for (size_t i = 0; i < px.size(); ++i) px[i] = (static_cast<uint32_t>(cov.a[i]) << 24) | 0xFFFFFFu;
         Tex t;
+        SolidInside(cov.a, tw, th, t.i0, t.j0, t.i1, t.j1);
         t.tex = SDL_CreateTexture(ren_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, tw, th);
         if (!t.tex) return nullptr;
         SDL_UpdateTexture(t.tex, nullptr, px.data(), tw * 4);
@@ -298,24 +330,29 @@ void TexturePainter::DrawShape(const Affine& m, SpriteShape shape, float x0, flo
         SDL_Vertex v[16];
         for (int j = 0; j < 4; ++j)
             for (int i = 0; i < 4; ++i) v[j * 4 + i] = vertex(xs[i], ys[j], uv[i], uv[j]);
-        // An opaque inside is written without blending, which costs less.
+        // An opaque inside is a plain quad written without blending, which
+        // costs less; so is a large translucent one (not on the software
+        // renderer), blended. Small ones stay whole: breaking the renderer's
+        // batches for them costs more than it saves.
         const bool opaque = col.a == 255;
+        const bool plain =
+            opaque || (custom_ && pw * ph >= static_cast<float>(w_) * static_cast<float>(h_) * 0.25f);
         int idx[54];
         int n = 0;
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i) {
-                if (opaque && i == 1 && j == 1) continue;
+                if (plain && i == 1 && j == 1) continue;
                 const int a = j * 4 + i, b = a + 1, d = a + 4, e = d + 1;
                 for (int k : {a, b, e, a, e, d}) idx[n++] = k;
             }
         stats_.fill += Fill(v, 16, w_, h_);
         SDL_RenderGeometry(ren_, t->tex, v, 16, idx, n);
-        if (opaque) {
+        if (plain) {
             const SDL_Vertex inside[4] = {v[5], v[6], v[10], v[9]};
             static const int quad[6] = {0, 1, 2, 0, 2, 3};
-            SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_NONE);
+            if (opaque) SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_NONE);
             SDL_RenderGeometry(ren_, nullptr, inside, 4, quad, 6);
-            SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_BLEND);
+            if (opaque) SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_BLEND);
         }
         return;
     }
@@ -336,6 +373,33 @@ void TexturePainter::DrawShape(const Affine& m, SpriteShape shape, float x0, flo
     SDL_Vertex v[5] = {vertex(lx0, ly0, 0, 0), vertex(lx1, ly0, 1, 0), vertex(lx1, ly1, 1, 1), vertex(lx0, ly1, 0, 1),
                        vertex((lx0 + lx1) * 0.5f, (ly0 + ly1) * 0.5f, 0.5f, 0.5f)};
     stats_.fill += Fill(v, 5, w_, h_);
+    // A large solid inside is filled without the texture: the rim around it
+    // as eight textured quads, the inside as one plain quad.
+    const float tw = static_cast<float>(t->w), th = static_cast<float>(t->h);
+    const float ui0 = (static_cast<float>(t->i0) + 0.5f) / tw, ui1 = (static_cast<float>(t->i1) + 0.5f) / tw;
+    const float vj0 = (static_cast<float>(t->j0) + 0.5f) / th, vj1 = (static_cast<float>(t->j1) + 0.5f) / th;
+    if (custom_ && t->i1 > t->i0 && t->j1 > t->j0 && (ui1 - ui0) * (vj1 - vj0) * pw * ph >= 4096.0f) {
+        const float us[4] = {0, ui0, ui1, 1}, vs[4] = {0, vj0, vj1, 1};
+        SDL_Vertex g[16];
+        for (int j = 0; j < 4; ++j)
+            for (int i = 0; i < 4; ++i)
+                g[j * 4 + i] = vertex(lx0 + (lx1 - lx0) * us[i], ly0 + (ly1 - ly0) * vs[j], us[i], vs[j]);
+        int idx[48];
+        int n = 0;
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                if (i == 1 && j == 1) continue;
+                const int a = j * 4 + i, b = a + 1, d = a + 4, e = d + 1;
+                for (int k : {a, b, e, a, e, d}) idx[n++] = k;
+            }
+        SDL_RenderGeometry(ren_, t->tex, g, 16, idx, n);
+        const SDL_Vertex inside[4] = {g[5], g[6], g[10], g[9]};
+        static const int quad[6] = {0, 1, 2, 0, 2, 3};
+        if (col.a == 255) SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_NONE);
+        SDL_RenderGeometry(ren_, nullptr, inside, 4, quad, 6);
+        if (col.a == 255) SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_BLEND);
+        return;
+    }
     SDL_RenderGeometry(ren_, t->tex, v, 5, kFan, 12);
 }
 

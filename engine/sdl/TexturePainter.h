@@ -53,6 +53,9 @@ private:
         SDL_Texture* tex = nullptr;
         int w = 0, h = 0;
         int64_t used = 0;
+        // Texels i0..i1 x j0..j1 (inclusive) are solid white: sampled there
+        // the texture is the colour alone. Empty when i1 < i0.
+        int i0 = 0, j0 = 0, i1 = -1, j1 = -1;
     };
     struct CameraList {
         Camera* cam = nullptr;
