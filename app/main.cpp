@@ -97,6 +97,20 @@ const char* kHeadlessHint =
     "  To play, start mole from a desktop session.\n"
     "  To run without a window:  mole --headless --frames 600 --data-dir /tmp/mole\n"
     "  To use a virtual display: xvfb-run -a -s '-screen 0 1024x1400x24' mole\n";
+
+// The run's exit status once the summary is out: 1 when the boot, the
+// content or the last save failed.
+int ExitStatus(bool saved) {
+    if (!BootFailure().empty()) {
+        std::fprintf(stderr, "mole: %s\n", BootFailure().c_str());
+        return 1;
+    }
+    if (!engine::Content::lastError().empty()) {
+        std::fprintf(stderr, "mole: the content did not load cleanly: %s\n", engine::Content::lastError().c_str());
+        return 1;
+    }
+    return saved ? 0 : 1;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -254,15 +268,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (frames_given) std::printf("%s\n", DumpSummary(summary).c_str());
-        if (!BootFailure().empty()) {
-            std::fprintf(stderr, "mole: %s\n", BootFailure().c_str());
-            return 1;
-        }
-        if (!engine::Content::lastError().empty()) {
-            std::fprintf(stderr, "mole: the content did not load cleanly: %s\n", engine::Content::lastError().c_str());
-            return 1;
-        }
-        return saved ? 0 : 1;
+        return ExitStatus(saved);
     }
 #else
     (void)seed_given;
@@ -278,13 +284,5 @@ int main(int argc, char** argv) {
     auto summary = GameSummary(frames);
     ShutdownGame();
     std::printf("%s\n", DumpSummary(summary).c_str());
-    if (!BootFailure().empty()) {
-        std::fprintf(stderr, "mole: %s\n", BootFailure().c_str());
-        return 1;
-    }
-    if (!engine::Content::lastError().empty()) {
-        std::fprintf(stderr, "mole: the content did not load cleanly: %s\n", engine::Content::lastError().c_str());
-        return 1;
-    }
-    return saved ? 0 : 1;
+    return ExitStatus(saved);
 }

@@ -39,20 +39,6 @@ Data::Prefix PrefixOf(const std::string& key, std::string_view& parts) {
     return best;
 }
 
-std::vector<std::string> SplitBlanks(const std::string& text) {
-    std::vector<std::string> pieces;
-    size_t start = 0;
-    for (;;) {
-        size_t at = text.find(' ', start);
-        if (at == std::string::npos) {
-            pieces.emplace_back(text, start);
-            return pieces;
-        }
-        pieces.emplace_back(text, start, at - start);
-        start = at + 1;
-    }
-}
-
 // "_a_b..." as integers.
 bool KeyParts(std::string_view parts, std::vector<int>& out) {
     while (!parts.empty()) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/AES.h"
 #include "core/Data.h"
@@ -63,6 +64,22 @@ inline bool CipherReady() {
 
 inline std::optional<std::string> EncryptValue(const std::string& plain) {
     return AES::Encrypt(plain, AES::a(), AES::b());
+}
+
+// The blank-separated fields of a stored value; an empty field where two
+// blanks meet or at either end.
+inline std::vector<std::string> SplitBlanks(const std::string& text) {
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    for (;;) {
+        size_t at = text.find(' ', start);
+        if (at == std::string::npos) {
+            pieces.emplace_back(text, start);
+            return pieces;
+        }
+        pieces.emplace_back(text, start, at - start);
+        start = at + 1;
+    }
 }
 
 // An entry the game cannot use: the save file as it was read is copied

@@ -185,18 +185,7 @@ void Data::RemoveString(Prefix prefix, Parts key_parts) {
 std::optional<std::vector<std::string>> Data::GetSplitData(Prefix prefix, Parts key_parts) {
     std::string text = GetString(prefix, StrIgnore, key_parts);
     if (text == StrIgnore) return std::nullopt;
-    std::vector<std::string> pieces;
-    size_t start = 0;
-    for (;;) {
-        size_t at = text.find(' ', start);
-        if (at == std::string::npos) {
-            pieces.emplace_back(text, start);
-            break;
-        }
-        pieces.emplace_back(text, start, at - start);
-        start = at + 1;
-    }
-    return pieces;
+    return SplitBlanks(text);
 }
 
 std::string Data::SetSplitData(std::span<const int> values) {
