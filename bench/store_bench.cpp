@@ -10,7 +10,7 @@
 
 #include "core/AES.h"
 #include "core/Data.h"
-#include "core/Nimbrel.h"
+#include "core/PlayerPrefs.h"
 #include "engine/Application.h"
 #include "engine/Files.h"
 #include "engine/Log.h"

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/AES.h"
-#include "core/Nimbrel.h"
+#include "core/PlayerPrefs.h"
 #include "core/Utils.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"

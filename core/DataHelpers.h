@@ -13,7 +13,7 @@
 
 #include "core/AES.h"
 #include "core/Data.h"
-#include "core/Nimbrel.h"
+#include "core/PlayerPrefs.h"
 #include "core/Utils.h"
 #include "engine/Log.h"
 #include "engine/Number.h"

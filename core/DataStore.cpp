@@ -10,7 +10,7 @@
 
 #include "core/AES.h"
 #include "engine/Cipher.h"
-#include "core/Nimbrel.h"
+#include "core/PlayerPrefs.h"
 #include "core/Utils.h"
 #include "engine/Application.h"
 #include "engine/Content.h"

@@ -12,7 +12,7 @@
 #include "engine/World.h"
 #include "services/WebMediator.h"
 #include "texts/TextAsset.h"
-#include "ui/SpriteAsset.h"
+#include "media/SpriteAsset.h"
 
 Loading* Loading::instance = nullptr;
 bool Loading::services_started = false;

@@ -1,8 +1,8 @@
 // The mole eating acorns, and acorns cleared for a new item.
 #include "acorn_fixture.h"
 #include "texts/TextAsset.h"
-#include "town/BonusView.h"
-#include "ui/Common.h"
+#include "ui/BonusView.h"
+#include "ui/Message.h"
 
 namespace {
 std::vector<BonusView*> Views() {

@@ -6,9 +6,10 @@
 #include "acorn_fixture.h"
 #include "services/GameCenterManager.h"
 #include "texts/TextAsset.h"
-#include "town/BonusView.h"
-#include "ui/Common.h"
-#include "ui/SoundManager.h"
+#include "ui/BonusView.h"
+#include "ui/Message.h"
+#include "ui/IrisOut.h"
+#include "media/SoundManager.h"
 #include "ui/UIAcorn.h"
 #include "ui/UIAcornObject.h"
 

@@ -5,7 +5,7 @@
 
 #include "dig_support.h"
 #include "engine/Input.h"
-#include "ui/Common.h"
+#include "ui/Message.h"
 
 class CapTest : public DigTest {
 protected:

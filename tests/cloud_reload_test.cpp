@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "core/Nimbrel.h"
+#include "core/PlayerPrefs.h"
 #include "dig_support.h"
 #include "engine/Files.h"
 #include "engine/Input.h"

@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/AES.h"
-#include "core/Nimbrel.h"
+#include "core/PlayerPrefs.h"
 #include "dig_support.h"
 #include "engine/Application.h"
 #include "engine/Files.h"
@@ -23,11 +23,11 @@
 #include "services/GPGS.h"
 #include "services/GameCenterManager.h"
 #include "services/PlayGamesLocal.h"
-#include "services/UICloudSave.h"
+#include "ui/UICloudSave.h"
 #include "services/WebMediator.h"
 #include "town/Hindrance.h"
 #include "town/Item.h"
-#include "ui/SoundManager.h"
+#include "media/SoundManager.h"
 #include "ui/UI.h"
 #include "ui/UISettings.h"
 

@@ -9,7 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "ui/SoundManager.h"
+#include "media/SoundManager.h"
 #include "ui/UI.h"
 #include "world/Mole.h"
 

@@ -5,7 +5,7 @@
 #include "core/Manager.h"
 #include "core/TouchManager.h"
 #include "engine/World.h"
-#include "ui/Common.h"
+#include "ui/Message.h"
 
 bool SeedOpeningSeen(const GameOptions& opt, std::string& error) {
     if (!BootGame(opt, error)) return false;

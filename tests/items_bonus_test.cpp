@@ -2,7 +2,7 @@
 #include "items_support.h"
 #include "texts/TextAsset.h"
 #include "town/Bonus.h"
-#include "ui/Common.h"
+#include "ui/Message.h"
 
 TEST_F(ItemsTest, BonusOnTheMolesNodeOrAtItsHeadIsTaken) {
     using B = Bonus::Type;

@@ -4,7 +4,7 @@
 
 #include "engine/Input.h"
 #include "popup_support.h"
-#include "ui/Common.h"
+#include "ui/Message.h"
 
 // A dig stops 1.5 short of its tap and a tap within 2 of the tunnel's end reads
 // as a walk to it, so the mole comes to rest a little east of the door: the

@@ -6,7 +6,7 @@
 
 #include "dig_support.h"
 #include "engine/Input.h"
-#include "ui/Common.h"
+#include "ui/Message.h"
 #include "town/Hindrance.h"
 #include "world/Ground.h"
 #include "world/Indoor.h"

@@ -6,7 +6,7 @@
 #include "engine/Render.h"
 #include "items_support.h"
 #include "town/SearchItem.h"
-#include "ui/Common.h"
+#include "ui/Message.h"
 
 namespace {
 using I = Item::Type;

@@ -11,7 +11,7 @@
 #include "engine/Content.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "ui/SoundManager.h"
+#include "media/SoundManager.h"
 
 #ifdef MOLE_HAVE_SDL
 #include "engine/sdl/Mixer.h"

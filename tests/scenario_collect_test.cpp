@@ -17,7 +17,7 @@
 #include "core/Data.h"
 #include "core/Manager.h"
 #include "town/Item.h"
-#include "ui/SpriteAsset.h"
+#include "media/SpriteAsset.h"
 #include "world/Mole.h"
 #include "world/Node.h"
 #include "world/Territory.h"

@@ -7,7 +7,7 @@
 #include <tuple>
 
 #include "engine/Input.h"
-#include "ui/Common.h"
+#include "ui/Message.h"
 #include "world/Acorn.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "engine/Content.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "ui/Sound.h"
-#include "ui/SoundManager.h"
+#include "media/Sound.h"
+#include "media/SoundManager.h"
 
 namespace {
 using SM = SoundManager;

@@ -10,7 +10,7 @@
 
 #include "TestSupport.h"
 #include "core/AES.h"
-#include "core/Nimbrel.h"
+#include "core/PlayerPrefs.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "tests/store_fixture.h"

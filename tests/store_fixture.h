@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/Data.h"
-#include "core/Nimbrel.h"
+#include "core/PlayerPrefs.h"
 #include "engine/Application.h"
 #include "engine/Files.h"
 

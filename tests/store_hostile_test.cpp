@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "TestSupport.h"
-#include "core/Nimbrel.h"
+#include "core/PlayerPrefs.h"
 #include "engine/Application.h"
 #include "engine/Files.h"
 #include "engine/Log.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "ui/SoundManager.h"
+#include "media/SoundManager.h"
 #include "world/Ground.h"
 #include "world/Molehill.h"
 #include "world/MolehillConnect.h"

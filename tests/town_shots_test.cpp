@@ -8,7 +8,7 @@
 #include "engine/sdl/Painter.h"
 #include "engine/sdl/Png.h"
 #include "town_support.h"
-#include "ui/DisplayManager.h"
+#include "media/DisplayManager.h"
 
 namespace {
 

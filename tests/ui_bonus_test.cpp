@@ -11,7 +11,7 @@
 #include "core/Manager.h"
 #include "engine/Components.h"
 #include "town/Item.h"
-#include "ui/SoundManager.h"
+#include "media/SoundManager.h"
 #include "ui/UI.h"
 #include "ui/UIAcornObject.h"
 #include "ui/UIDailyBonus.h"

@@ -6,7 +6,7 @@
 #include "engine/Components.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
-#include "ui/DisplayManager.h"
+#include "media/DisplayManager.h"
 #include "ui/FixUI.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "engine/TextMeasure.h"
 #include "town/Human.h"
 #include "town/Item.h"
-#include "ui/FontAsset.h"
-#include "ui/MaterialAsset.h"
-#include "ui/SpriteAsset.h"
+#include "media/FontAsset.h"
+#include "media/MaterialAsset.h"
+#include "media/SpriteAsset.h"
 
 namespace {
 

@@ -8,7 +8,8 @@
 #include "engine/headless/Headless.h"
 #include "texts/TextAsset.h"
 #include "town/Obstacles.h"
-#include "ui/Common.h"
+#include "ui/Message.h"
+#include "ui/Method.h"
 #include "ui/ErrorMsg.h"
 #include "ui/UI.h"
 

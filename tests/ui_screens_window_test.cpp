@@ -12,7 +12,8 @@
 
 #include "core/TouchEvent.h"
 #include "items_support.h"
-#include "ui/Common.h"
+#include "ui/Message.h"
+#include "ui/PromptAcorn.h"
 #include "ui/UIClothes.h"
 #include "ui/UIItem.h"
 #include "ui/UIItemGet.h"

@@ -10,9 +10,9 @@
 #include "engine/TextMeasure.h"
 #include "texts/TextAsset.h"
 #include "ui/CustomText.h"
-#include "ui/FontAsset.h"
+#include "media/FontAsset.h"
 #include "ui/Number.h"
-#include "ui/SpriteAsset.h"
+#include "media/SpriteAsset.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The road: a car hit costs the stomach once per second; the road warning on its node.
 #include "dig_support.h"
-#include "ui/Common.h"
+#include "ui/Message.h"
 
 namespace {
 

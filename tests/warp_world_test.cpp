@@ -1,9 +1,9 @@
 // Moving through the town records map cells, districts and warps; warping moves the mole.
 #include "dig_support.h"
-#include "core/Nimbrel.h"
+#include "core/PlayerPrefs.h"
 #include "engine/Log.h"
 #include "texts/TextAsset.h"
-#include "ui/Common.h"
+#include "ui/Message.h"
 
 namespace {
 

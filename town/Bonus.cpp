@@ -6,7 +6,7 @@
 #include "engine/Content.h"
 #include "engine/Time.h"
 #include "ui/UI.h"
-#include "ui/SpriteAsset.h"
+#include "media/SpriteAsset.h"
 #include "ui/UIStomach.h"
 #include "world/Mole.h"
 #include "world/Topology.h"

@@ -9,7 +9,7 @@
 #include "core/Utils.h"
 #include "engine/Audio.h"
 #include "engine/Content.h"
-#include "ui/SoundManager.h"
+#include "media/SoundManager.h"
 #include "world/Hole.h"
 #include "world/Mole.h"
 

@@ -11,8 +11,8 @@
 #include "engine/Audio.h"
 #include "engine/Content.h"
 #include "engine/Input.h"
-#include "ui/DisplayManager.h"
-#include "ui/SpriteAsset.h"
+#include "media/DisplayManager.h"
+#include "media/SpriteAsset.h"
 #include "town/HumanPattern.h"
 
 using Parts = Human::Parts;

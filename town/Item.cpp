@@ -10,7 +10,7 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "ui/DisplayManager.h"
+#include "media/DisplayManager.h"
 #include "ui/UI.h"
 #include "world/Mole.h"
 

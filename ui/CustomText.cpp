@@ -8,7 +8,7 @@
 #include "engine/Content.h"
 #include "engine/TextMeasure.h"
 #include "texts/TextAsset.h"
-#include "ui/FontAsset.h"
+#include "media/FontAsset.h"
 
 namespace {
 size_t Utf8Length(unsigned char c) {

@@ -10,9 +10,12 @@
 #include "engine/World.h"
 #include "texts/TextAsset.h"
 #include "ui/Common.h"
+#include "ui/Message.h"
+#include "ui/IrisOut.h"
+#include "ui/Method.h"
 #include "ui/CustomText.h"
 #include "ui/Number.h"
-#include "ui/SoundManager.h"
+#include "media/SoundManager.h"
 #include "ui/UISleeping.h"
 #include "world/Mole.h"
 

@@ -4,7 +4,7 @@
 
 #include "core/Utils.h"
 #include "engine/Content.h"
-#include "ui/SpriteAsset.h"
+#include "media/SpriteAsset.h"
 
 namespace {
 void Collect(engine::Object* o, std::vector<engine::Handle<engine::SpriteRenderer>>& out) {

@@ -8,7 +8,7 @@
 #include "engine/Components.h"
 #include "engine/Content.h"
 #include "engine/World.h"
-#include "ui/SoundManager.h"
+#include "media/SoundManager.h"
 
 int Paper::alive = 0;
 

@@ -10,13 +10,14 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "texts/TextAsset.h"
-#include "ui/Common.h"
+#include "ui/Message.h"
+#include "ui/Method.h"
 #include "ui/CustomText.h"
-#include "ui/DisplayManager.h"
+#include "media/DisplayManager.h"
 #include "ui/Number.h"
 #include "ui/Paper.h"
-#include "ui/SoundManager.h"
-#include "ui/SpriteAsset.h"
+#include "media/SoundManager.h"
+#include "media/SpriteAsset.h"
 #include "ui/UI.h"
 
 using T = ::Item::Type;

@@ -11,7 +11,7 @@
 #include "engine/Components.h"
 #include "engine/Handle.h"
 #include "engine/Routine.h"
-#include "ui/SoundManager.h"
+#include "media/SoundManager.h"
 
 class Data;
 class Mole;

@@ -7,7 +7,7 @@
 #include "core/Manager.h"
 #include "engine/Content.h"
 #include "town/Bonus.h"
-#include "ui/SpriteAsset.h"
+#include "media/SpriteAsset.h"
 #include "ui/UISleeping.h"
 
 UIStomach* UIStomach::instance = nullptr;

@@ -7,7 +7,7 @@
 #include "core/Utils.h"
 #include "engine/Content.h"
 #include "engine/World.h"
-#include "ui/SoundManager.h"
+#include "media/SoundManager.h"
 
 Pool Leaf::pool;
 

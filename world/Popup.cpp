@@ -6,7 +6,7 @@
 #include "core/TouchEvent.h"
 #include "core/Utils.h"
 #include "engine/Content.h"
-#include "ui/SoundManager.h"
+#include "media/SoundManager.h"
 #include "world/Elevator.h"
 #include "world/Ground.h"
 #include "world/Hole.h"

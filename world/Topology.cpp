@@ -1,6 +1,6 @@
 #include "world/Topology.h"
 
-#include "core/Nimbrel.h"
+#include "core/PlayerPrefs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +25,7 @@
 #include "town/Train.h"
 #include "ui/ErrorMsg.h"
 #include "world/Acorn.h"
-#include "ui/SoundManager.h"
+#include "media/SoundManager.h"
 #include "world/Ground.h"
 #include "world/Hole.h"
 #include "world/Indoor.h"

@@ -22,7 +22,7 @@
 #include "town/Train.h"
 #include "ui/ErrorMsg.h"
 #include "world/Acorn.h"
-#include "ui/SoundManager.h"
+#include "media/SoundManager.h"
 #include "world/Ground.h"
 #include "world/Hole.h"
 #include "world/Indoor.h"

@@ -7,7 +7,7 @@
 
 #include "core/AES.h"
 #include "core/Data.h"
-#include "core/Nimbrel.h"
+#include "core/PlayerPrefs.h"
 #include "engine/Cipher.h"
 #include "tests/fuzz/fuzz_common.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/Nimbrel.h"
+#include "core/PlayerPrefs.h"
 #include "tests/fuzz/fuzz_common.h"
 
 using Nimbrel::PlayerPrefs;

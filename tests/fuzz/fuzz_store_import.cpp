@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/Data.h"
-#include "core/Nimbrel.h"
+#include "core/PlayerPrefs.h"
 #include "tests/fuzz/fuzz_common.h"
 
 using Nimbrel::PlayerPrefs;

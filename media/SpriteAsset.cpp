@@ -1,4 +1,4 @@
-#include "ui/SpriteAsset.h"
+#include "media/SpriteAsset.h"
 
 #include <set>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "core/Nimbrel.h"
+#include "core/PlayerPrefs.h"
 
 #include <cstring>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "services/UICloudSave.h"
+#include "ui/UICloudSave.h"
 
 #include "core/TouchEvent.h"
 #include "core/Utils.h"

@@ -1,4 +1,4 @@
-#include "ui/FontAsset.h"
+#include "media/FontAsset.h"
 
 #include <set>
 

@@ -1,4 +1,4 @@
-#include "ui/DisplayManager.h"
+#include "media/DisplayManager.h"
 
 #include "engine/Layers.h"
 #include "core/Manager.h"

@@ -1,4 +1,4 @@
-#include "ui/Sound.h"
+#include "media/Sound.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include "core/Data.h"
 #include "core/Utils.h"
 #include "engine/Content.h"
-#include "ui/SoundBehaviour.h"
+#include "media/SoundBehaviour.h"
 
 Sound::~Sound() {
     if (volume_id_) SoundManager::RemoveVolumeChangeEvent(volume_id_);

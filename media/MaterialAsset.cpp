@@ -1,4 +1,4 @@
-#include "ui/MaterialAsset.h"
+#include "media/MaterialAsset.h"
 
 #include "core/Utils.h"
 #include "engine/Content.h"

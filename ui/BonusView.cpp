@@ -1,4 +1,4 @@
-#include "town/BonusView.h"
+#include "ui/BonusView.h"
 
 #include <algorithm>
 #include <string>
@@ -10,10 +10,12 @@
 #include "engine/World.h"
 #include "services/GameCenterManager.h"
 #include "texts/TextAsset.h"
-#include "ui/Common.h"
-#include "ui/SoundManager.h"
+#include "ui/Message.h"
+#include "ui/IrisOut.h"
+#include "ui/Method.h"
+#include "media/SoundManager.h"
 #include "ui/UI.h"
-#include "ui/SpriteAsset.h"
+#include "media/SpriteAsset.h"
 #include "ui/UIAcorn.h"
 #include "ui/UIAcornObject.h"
 #include "ui/UIStomach.h"

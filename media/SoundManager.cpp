@@ -1,4 +1,4 @@
-#include "ui/SoundManager.h"
+#include "media/SoundManager.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "engine/Audio.h"
 #include "engine/Handle.h"
 #include "engine/Object.h"
-#include "ui/SoundManager.h"
+#include "media/SoundManager.h"
 
 class Sound : public engine::Component {
 public:

@@ -1,4 +1,4 @@
-#include "ui/SoundBehaviour.h"
+#include "media/SoundBehaviour.h"
 
 #include <algorithm>
 

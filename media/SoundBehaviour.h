@@ -2,7 +2,7 @@
 // The replay timer of a Timer or Random sound.
 #include "engine/Handle.h"
 #include "engine/Object.h"
-#include "ui/Sound.h"
+#include "media/Sound.h"
 
 class Sound::Behaviour : public engine::Component {
 public:
