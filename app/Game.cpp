@@ -3,7 +3,6 @@
 #include <cctype>
 #include <cstring>
 
-#include "core/Data.h"
 #include "core/DataHolder.h"
 #include "core/Loading.h"
 #include "core/Manager.h"
@@ -19,21 +18,18 @@
 #include "engine/TextMeasure.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "world/Hole.h"
+#include "town/Bonus.h"
+#include "town/Hindrance.h"
 #include "world/Mole.h"
 #include "world/Acorn.h"
-#include "world/Topology.h"
 #include "ui/UIReport.h"
 #include "ui/UISettings.h"
 #include "ui/UISleeping.h"
 #include "ui/UIDailyBonus.h"
 #include "ui/UICloudSave.h"
 #include "services/GameCenterManager.h"
-#include "media/SoundManager.h"
 #include "services/WebMediator.h"
-#include "town/Hindrance.h"
 #include "town/TownLife.h"
-#include "texts/TextAsset.h"
 #include "ui/LinkEvent.h"
 
 namespace {
@@ -196,22 +192,12 @@ nlohmann::json GameSummary(int64_t frames) {
     return j;
 }
 
-#include "core/AnimationManager.h"
-#include "texts/TextAsset.h"
-#include "core/Layer.h"
-#include "core/Loading.h"
-#include "core/Pool.h"
 #include "engine/Input.h"
 #include "services/AdManager.h"
 #include "services/GPGS.h"
-#include "services/GameCenterManager.h"
-#include "services/WebMediator.h"
 #include "media/FontAsset.h"
 #include "media/MaterialAsset.h"
-#include "media/SoundManager.h"
 #include "media/SpriteAsset.h"
-#include "ui/UICloudSave.h"
-#include "town/Bonus.h"
 #include "ui/Message.h"
 #include "ui/Review.h"
 #include "ui/PromptAcorn.h"

@@ -17,9 +17,6 @@
 #include "engine/Log.h"
 #include "engine/Number.h"
 #include "engine/Time.h"
-#include "services/WebMediator.h"
-#include "town/Item.h"
-#include "world/Mole.h"
 
 using Nimbrel::PlayerPrefs;
 
@@ -31,6 +28,7 @@ std::unordered_map<std::string, size_t> Data::deter_index;
 std::unordered_map<std::string, std::string> Data::encrypted_keys;
 
 #include "core/DataHelpers.h"
+#include "town/Item.h"
 
 // ---- Records ---------------------------------------------------------------
 
@@ -178,7 +176,7 @@ void Data::LoadArea(Area::Type type, Area& area) {
 void Data::LoadStatus() {
     int bonus_count = 0;
     for (const auto& area : areas)
-        for (const auto& [id, node] : area.nodes) bonus_count += node.bonus != Bonus::Type::None;
+        for (const auto& [id, node] : area.nodes) bonus_count += node.bonus != BonusType::None;
 
     status = Status{};
     status.bonus_count = bonus_count;
@@ -189,8 +187,8 @@ void Data::LoadStatus() {
     status.angle = GetInt(Prefix::ANGLE, 0);
     status.scale = {static_cast<float>(GetInt(Prefix::SCALE_X, 1)),
                     static_cast<float>(GetInt(Prefix::SCALE_Y, 1))};
-    status.bonus = static_cast<Bonus::Type>(
-        Enumerated("BONUS", GetInt(Prefix::BONUS, -1), -1, static_cast<int>(Bonus::Type::Max), -1));
+    status.bonus = static_cast<BonusType>(
+        Enumerated("BONUS", GetInt(Prefix::BONUS, -1), -1, static_cast<int>(BonusType::Max), -1));
     status.bonus_time = Finite("BONUS_TIME", GetFloat(Prefix::BONUS_TIME, 0.0f), 0.0f);
     status.sleeping_time = GetLong(Prefix::SLEEPING, 0);
     status.daily_acorn.val(GetInt(Prefix::DAILY_ACORN, 0));
@@ -233,8 +231,8 @@ void Data::ParseItem(const std::vector<std::string>& f, ItemData& item, std::vec
     const size_t base = f.size() > 5 ? 1 : 0;
     int v = 0;
     if (base == 1) {
-        if (ParseField(f[0], v) && InRange(v, -1, static_cast<int>(Territory::Type::Max))) {
-            item.territory_type = static_cast<Territory::Type>(v);
+        if (ParseField(f[0], v) && InRange(v, -1, static_cast<int>(TerritoryType::Max))) {
+            item.territory_type = static_cast<TerritoryType>(v);
         } else {
             damaged.emplace_back("territory");
         }
@@ -326,7 +324,7 @@ void Data::GrantTestProgress() {
     }
     status.total_login.val(30);
     for (int t = 0; t < ItemCount; ++t) {
-        if (Item::GetArea(static_cast<Item::Type>(t)) != Area::Type::None) AddItem(t);
+        if (Item::GetArea(static_cast<ItemType>(t)) != Area::Type::None) AddItem(t);
     }
     SetAchieved(Key::FirstCompleted);
     if (!areas.empty()) {

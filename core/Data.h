@@ -20,10 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/Kinds.h"
 #include "engine/Math.h"
-#include "town/Bonus.h"
-#include "town/Hindrance.h"
-#include "world/Territory.h"
 
 class Mole;
 
@@ -99,8 +97,8 @@ public:
 
     static constexpr int ItemCount = 137;  // Item::Type::Max
     static constexpr int KeyCount = static_cast<int>(Key::Max);
-    static constexpr int HindranceCount = Hindrance::Count;
-    static constexpr int GroupCount = static_cast<int>(Territory::Group::Max);
+    static constexpr int HindranceCount = static_cast<int>(HindranceType::Max);
+    static constexpr int GroupCount = static_cast<int>(TerritoryGroup::Max);
     // Columns and rows of the map grid.
     static constexpr int MapHashX = 145;
     static constexpr int MapHashY = 35;
@@ -140,7 +138,7 @@ public:
 
         int id = 0;
         int type = 0;  // Node::Type
-        Bonus::Type bonus = Bonus::Type::None;  // memory only
+        BonusType bonus = BonusType::None;  // memory only
         std::vector<int> edges;
         engine::Vec2 pos;
         bool can_free_stop = false;
@@ -273,7 +271,7 @@ public:
         ObfuscationInt acorn;
         ObfuscationInt total_acorn;
         int bonus_count = 0;
-        Bonus::Type bonus = Bonus::Type::None;
+        BonusType bonus = BonusType::None;
         float bonus_time = 0.0f;
         int64_t sleeping_time = 0;  // sleep start in clock ticks; 0 while awake
         ObfuscationInt daily_acorn;
@@ -310,14 +308,14 @@ public:
         static constexpr int SecondCompleted = 15;
 
         int type = -1;  // Item::Type
-        Territory::Type territory_type = Territory::Type::None;
+        TerritoryType territory_type = TerritoryType::None;
         int achieved = 0;
         int exist = 0;
         engine::Vec2 pos;
         int attention = 0;
 
         ItemData() = default;
-        ItemData(int type, Territory::Type territory_type, int achieved, int exist, engine::Vec2 pos,
+        ItemData(int type, TerritoryType territory_type, int achieved, int exist, engine::Vec2 pos,
                  int attention)
             : type(type), territory_type(territory_type), achieved(achieved), exist(exist), pos(pos),
               attention(attention) {}
@@ -381,7 +379,7 @@ public:
     void SetMap(Area::Type a, int x, int y, bool force);
     void SetWarp(Area::Type a, WarpData::Type type);
     bool HasWarp(Area::Type a) const;
-    void SetInvation(Area::Type a, Territory::Group group);
+    void SetInvation(Area::Type a, TerritoryGroup group);
 
     // ---- Acorns, stomach, sleep, pose --------------------------------------
     int GetAcorn() const;
@@ -390,7 +388,7 @@ public:
     // 0 when the balance covered the value, else the shortfall (negative).
     int DelAcorn(int value);
     int GetRewardAcorn() const;
-    void SetBonus(Bonus::Type bonus, float reminder_time);
+    void SetBonus(BonusType bonus, float reminder_time);
     void AddStomach(int value);
     void DelStomach(int value);
     void SetStomachTime(float time);
@@ -414,7 +412,7 @@ public:
     bool HasItem(int type) const;
     void AddItem(int type);
     bool IsFirstCompleted() const;
-    void SetItemTerritory(int type, Territory::Type territory_type);
+    void SetItemTerritory(int type, TerritoryType territory_type);
     void AppearItem(int type, engine::Vec2 pos);
     void RemoveItem(int type);
     void SetHead(int type);
@@ -429,7 +427,7 @@ public:
     void AddItem(E type) { AddItem(static_cast<int>(type)); }
     template <typename E>
         requires std::is_enum_v<E>
-    void SetItemTerritory(E type, Territory::Type territory_type) {
+    void SetItemTerritory(E type, TerritoryType territory_type) {
         SetItemTerritory(static_cast<int>(type), territory_type);
     }
     template <typename E>
@@ -453,9 +451,9 @@ public:
 
     bool IsAcheved(Key key) const;
     void SetAchieved(Key key);
-    void ChkHindrance(Hindrance::Type type);
-    void SetMapHindrance(Hindrance::Type type);
-    void CheckedMapHindrance(Hindrance::Type type, int onoff);
+    void ChkHindrance(HindranceType type);
+    void SetMapHindrance(HindranceType type);
+    void CheckedMapHindrance(HindranceType type, int onoff);
 
     // ---- Settings, play date, daily counters -------------------------------
     void SetLang(Lang lang);

@@ -16,9 +16,6 @@
 #include "engine/Log.h"
 #include "engine/Number.h"
 #include "engine/Time.h"
-#include "services/WebMediator.h"
-#include "town/Item.h"
-#include "world/Mole.h"
 #include "core/DataHelpers.h"
 
 // ---- Tunnel nodes ----------------------------------------------------------
@@ -94,7 +91,7 @@ Data::NodeData Data::ReadNode(Area::Type a, int node_id, bool* ok) {
     if (ok) *ok = false;
     NodeData record;
     record.id = node_id;
-    record.bonus = Bonus::Type::None;
+    record.bonus = BonusType::None;
     if (!ExistNode(a, node_id)) return record;
     auto fields = GetSplitData(Prefix::NODE, {AreaNo(a), node_id});
     if (!fields) return record;
@@ -127,7 +124,7 @@ std::optional<Data::NodeData> Data::ParseNode(int node_id, const std::vector<std
     auto field = [&f](Index i) -> const std::string& { return f[static_cast<size_t>(i)]; };
     NodeData r;
     r.id = node_id;
-    r.bonus = Bonus::Type::None;
+    r.bonus = BonusType::None;
     int free_stop = 0, branch = 0, stable = 0, count = 0;
     if (!ParseField(field(Index::Type), r.type)) return fail("kind \"" + field(Index::Type) + "\"");
     if (!InRange(r.type, 0, NodeData::TypeCount)) return fail("kind " + Num(r.type) + " is no node kind");
@@ -171,10 +168,10 @@ Data::NodeData* Data::AddNode(Area::Type a, int node_id, const NodeData& src) {
     auto [it, added] = area->nodes.try_emplace(node_id, src);
     NodeData& record = it->second;
     if (added) {
-        record.bonus = Bonus::Type::None;
+        record.bonus = BonusType::None;
     } else {
         Utils::Warning("Data::AddNode: node " + Num(node_id) + " already has a record; refreshed");
-        Bonus::Type bonus = record.bonus;
+        BonusType bonus = record.bonus;
         record = src;
         record.bonus = bonus;
     }
@@ -189,9 +186,9 @@ void Data::SetNode(Area::Type a, const NodeData& src) {
     if (it == area->nodes.end()) {
         Utils::Warning("Data::SetNode: node " + Num(src.id) + " had no record; added");
         it = area->nodes.emplace(src.id, src).first;
-        it->second.bonus = Bonus::Type::None;
+        it->second.bonus = BonusType::None;
     } else {
-        Bonus::Type bonus = it->second.bonus;
+        BonusType bonus = it->second.bonus;
         it->second = src;
         it->second.bonus = bonus;
     }
@@ -414,7 +411,7 @@ bool Data::HasWarp(Area::Type a) const {
     return std::any_of(area->warp.achieved.begin(), area->warp.achieved.end(), [](int v) { return v == 1; });
 }
 
-void Data::SetInvation(Area::Type a, Territory::Group group) {
+void Data::SetInvation(Area::Type a, TerritoryGroup group) {
     Area* area = AreaOf(a, "SetInvation");
     int g = static_cast<int>(group);
     if (!area) return;

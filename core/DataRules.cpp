@@ -17,7 +17,6 @@
 #include "engine/Number.h"
 #include "engine/Time.h"
 #include "services/WebMediator.h"
-#include "town/Item.h"
 #include "world/Mole.h"
 #include "core/DataHelpers.h"
 
@@ -58,7 +57,7 @@ int Data::GetRewardAcorn() const {
     return 200;
 }
 
-void Data::SetBonus(Bonus::Type bonus, float reminder_time) {
+void Data::SetBonus(BonusType bonus, float reminder_time) {
     status.bonus = bonus;
     status.bonus_time = reminder_time;
     SetEnum(Prefix::BONUS, bonus);
@@ -244,7 +243,7 @@ bool ItemInRange(int type, const char* op) {
     Utils::Warning(std::string("Data::") + op + ": no item kind " + Num(type) + "; ignored");
     return false;
 }
-bool HindranceInRange(Hindrance::Type type, const char* op) {
+bool HindranceInRange(HindranceType type, const char* op) {
     if (InRange(static_cast<int>(type), 0, Data::HindranceCount)) return true;
     Utils::Warning(std::string("Data::") + op + ": no hindrance " + Num(static_cast<int>(type)) + "; ignored");
     return false;
@@ -273,16 +272,16 @@ void Data::AddItem(int type) {
 
 bool Data::IsFirstCompleted() const {
     int count = static_cast<int>(achieved_items.size());
-    for (auto reward : {Item::Type::GoldClock, Item::Type::GoldHelmet, Item::Type::GoldSuit}) {
+    for (auto reward : {ItemType::GoldClock, ItemType::GoldHelmet, ItemType::GoldSuit}) {
         count -= static_cast<int>(achieved_items.count(static_cast<int>(reward)));
     }
     return count > ItemData::FirstCompleted - 1;
 }
 
-void Data::SetItemTerritory(int type, Territory::Type territory_type) {
+void Data::SetItemTerritory(int type, TerritoryType territory_type) {
     if (!ItemInRange(type, "SetItemTerritory")) return;
     int t = static_cast<int>(territory_type);
-    if (!InRange(t, -1, static_cast<int>(Territory::Type::Max))) {
+    if (!InRange(t, -1, static_cast<int>(TerritoryType::Max))) {
         Utils::Warning("Data::SetItemTerritory: no territory " + Num(t) + "; ignored");
         return;
     }
@@ -353,21 +352,21 @@ void Data::SetAchieved(Key key) {
     SetInt(Prefix::KEY, 1, {i});
 }
 
-void Data::ChkHindrance(Hindrance::Type type) {
+void Data::ChkHindrance(HindranceType type) {
     if (!HindranceInRange(type, "ChkHindrance")) return;
     int t = static_cast<int>(type);
     chk_hindrances[static_cast<size_t>(t)] = 1;
     SetInt(Prefix::CHK_HINDRANCE, 1, {t});
 }
 
-void Data::SetMapHindrance(Hindrance::Type type) {
+void Data::SetMapHindrance(HindranceType type) {
     if (!HindranceInRange(type, "SetMapHindrance")) return;
     int t = static_cast<int>(type);
     map_hindrances[static_cast<size_t>(t)] = 1;
     SetInt(Prefix::MAP_HINDRANCE, 1, {t});
 }
 
-void Data::CheckedMapHindrance(Hindrance::Type type, int onoff) {
+void Data::CheckedMapHindrance(HindranceType type, int onoff) {
     if (!HindranceInRange(type, "CheckedMapHindrance")) return;
     int t = static_cast<int>(type);
     checked_map_hindrances[static_cast<size_t>(t)] = onoff;

@@ -17,9 +17,6 @@
 #include "engine/Log.h"
 #include "engine/Number.h"
 #include "engine/Time.h"
-#include "services/WebMediator.h"
-#include "town/Item.h"
-#include "world/Mole.h"
 #include "core/DataHelpers.h"
 
 // ---- Key texts -------------------------------------------------------------

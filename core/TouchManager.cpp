@@ -1,6 +1,7 @@
 #include "core/TouchManager.h"
 
 #include "core/Layer.h"
+#include "core/TouchEvent.h"
 #include "engine/Content.h"
 #include "engine/Input.h"
 #include "engine/Physics2D.h"

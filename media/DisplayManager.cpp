@@ -1,5 +1,6 @@
 #include "media/DisplayManager.h"
 
+#include "core/Utils.h"
 #include "engine/Layers.h"
 #include "core/Manager.h"
 #include "engine/Content.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Data.h"
 #include "core/Utils.h"
 #include "engine/Content.h"
 #include "media/SoundBehaviour.h"

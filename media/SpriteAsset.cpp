@@ -5,6 +5,7 @@
 
 #include "core/Utils.h"
 #include "engine/World.h"
+#include "town/Item.h"
 
 SpriteAsset* SpriteAsset::instance = nullptr;
 
@@ -135,11 +136,11 @@ std::string SpriteAsset::ShortLabel(const std::string& name, size_t max_glyphs) 
     return words > 1 ? best : name;
 }
 
-std::string SpriteAsset::GetItem(Item::Type type) {
+std::string SpriteAsset::GetItem(ItemType type) {
     return MOLE_REG(Slot(instance->items, static_cast<int>(type), "items"));
 }
 std::string SpriteAsset::GetRare(int r) { return MOLE_REG(Slot(instance->rare, r, "rare")); }
-std::string SpriteAsset::GetBonus(Bonus::Type type) {
+std::string SpriteAsset::GetBonus(BonusType type) {
     return MOLE_REG(Slot(instance->bonuses, static_cast<int>(type), "bonuses"));
 }
 std::string SpriteAsset::GetStomach() { return MOLE_REG(Single(instance->ui_stomach)); }
@@ -157,9 +158,9 @@ std::string SpriteAsset::GetMessagePicture(int picture) {
     return MOLE_REG(Slot(instance->message_pictures, picture, "message_pictures"));
 }
 
-std::string SpriteAsset::GetClothes(Item::Type kind, const Sprites& front, const Turning& turning,
+std::string SpriteAsset::GetClothes(ItemType kind, const Sprites& front, const Turning& turning,
                                     const std::map<int, int>& slots, int rotate_index, const char* what) {
-    if (kind == Item::Type::None) return {};
+    if (kind == ItemType::None) return {};
     const int k = static_cast<int>(kind);
     auto it = slots.find(k);
     if (it == slots.end()) {
@@ -181,7 +182,7 @@ std::string SpriteAsset::GetClothes(Item::Type kind, const Sprites& front, const
 }
 
 #define MOLE_CLOTHES(Getter, layer, map)                                                                       \
-    std::string SpriteAsset::Getter(Item::Type kind, int rotate_index) {                                       \
+    std::string SpriteAsset::Getter(ItemType kind, int rotate_index) {                                       \
         return MOLE_REG(GetClothes(kind, instance->layer##_clothes, instance->layer##_rotate_clothes, Item::map, \
                                    rotate_index, #layer "_clothes"));                                          \
     }
@@ -194,8 +195,8 @@ MOLE_CLOTHES(GetArmUpper, arm_upper, BodyClothes)
 MOLE_CLOTHES(GetArm, arm, ArmClothes)
 #undef MOLE_CLOTHES
 
-bool SpriteAsset::HasBodyRotate(Item::Type kind) {
-    if (kind == Item::Type::None || !instance) return false;
+bool SpriteAsset::HasBodyRotate(ItemType kind) {
+    if (kind == ItemType::None || !instance) return false;
     auto it = Item::BodyClothes.find(static_cast<int>(kind));
     if (it == Item::BodyClothes.end() || it->second < 0) return false;
     const auto& t = instance->body_rotate_clothes;

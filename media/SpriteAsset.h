@@ -7,11 +7,10 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/Kinds.h"
 #include "core/Data.h"
 #include "engine/Content.h"
 #include "engine/Object.h"
-#include "town/Bonus.h"
-#include "town/Item.h"
 
 // Pedestrian layers: field tail, getter tail, grown-up slots, child slots.
 #define MOLE_PEDESTRIAN_LAYERS(X)                                                                       \
@@ -41,9 +40,9 @@ public:
     static SpriteAsset* instance;
 
     Sprites ui_number = Sprites(10);
-    Sprites items = Sprites(Item::Count);
+    Sprites items = Sprites(static_cast<int>(ItemType::Max));
     Sprites rare = Sprites(3);
-    Sprites bonuses = Sprites(static_cast<size_t>(Bonus::Type::Max));
+    Sprites bonuses = Sprites(static_cast<size_t>(BonusType::Max));
     std::string ui_stomach, ui_lock, text_levelup, text_max;
     Sprites buttons = Sprites(2);
     Sprites button_onoff = Sprites(2);
@@ -73,9 +72,9 @@ public:
     static std::string ShortLabel(const std::string& name, size_t max_glyphs);
 
     static std::string GetNumber(int digit);
-    static std::string GetItem(Item::Type type);
+    static std::string GetItem(ItemType type);
     static std::string GetRare(int rare);
-    static std::string GetBonus(Bonus::Type type);
+    static std::string GetBonus(BonusType type);
     static std::string GetStomach();
     static std::string GetLock();
     static std::string GetLevelup();
@@ -95,16 +94,16 @@ public:
     // Outfit layers: nothing for None; `rotate_index` -1 gives the front
     // sprite, otherwise that turning frame (frame 1 falls back to frame 0),
     // else the front sprite.
-    static std::string GetHead(Item::Type kind, int rotate_index);
-    static std::string GetBody(Item::Type kind, int rotate_index);
-    static std::string GetHip(Item::Type kind, int rotate_index);
-    static std::string GetStomach(Item::Type kind, int rotate_index);
-    static std::string GetFoot(Item::Type kind, int rotate_index);
-    static std::string GetArmUpper(Item::Type kind, int rotate_index);
-    static std::string GetArm(Item::Type kind, int rotate_index);
+    static std::string GetHead(ItemType kind, int rotate_index);
+    static std::string GetBody(ItemType kind, int rotate_index);
+    static std::string GetHip(ItemType kind, int rotate_index);
+    static std::string GetStomach(ItemType kind, int rotate_index);
+    static std::string GetFoot(ItemType kind, int rotate_index);
+    static std::string GetArmUpper(ItemType kind, int rotate_index);
+    static std::string GetArm(ItemType kind, int rotate_index);
     // The body item has a first turning frame.
-    static bool HasBodyRotate(Item::Type kind);
-    static std::string GetClothes(Item::Type kind, const Sprites& front, const Turning& turning,
+    static bool HasBodyRotate(ItemType kind);
+    static std::string GetClothes(ItemType kind, const Sprites& front, const Turning& turning,
                                   const std::map<int, int>& slots, int rotate_index, const char* what);
 
     // The pedestrian getters take the layer group's look (Human::Hair,

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <random>
 
-#include "core/Data.h"
 #include "core/Utils.h"
 #include "engine/Application.h"
 #include "engine/Content.h"

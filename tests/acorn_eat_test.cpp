@@ -1,6 +1,7 @@
 // The mole eating acorns, and acorns cleared for a new item.
 #include "acorn_fixture.h"
 #include "texts/TextAsset.h"
+#include "town/Bonus.h"
 #include "ui/BonusView.h"
 #include "ui/Message.h"
 

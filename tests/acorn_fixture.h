@@ -1,6 +1,7 @@
 #pragma once
 // A booted map scene whose acorn spawners the case drives itself: screen mode
 // keeps the field step from running them, so each step runs them exactly once.
+#include "core/Utils.h"
 #include "dig_support.h"
 #include "world/Acorn.h"
 

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "acorn_fixture.h"
+#include "core/Utils.h"
 #include "engine/Components.h"
 #include "engine/Log.h"
 #include "world/Indoor.h"

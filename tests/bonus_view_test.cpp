@@ -6,6 +6,7 @@
 #include "acorn_fixture.h"
 #include "services/GameCenterManager.h"
 #include "texts/TextAsset.h"
+#include "town/Bonus.h"
 #include "ui/BonusView.h"
 #include "ui/Message.h"
 #include "ui/IrisOut.h"

@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "core/Utils.h"
 #include "dig_support.h"
 #include "engine/Input.h"
 #include "ui/Message.h"

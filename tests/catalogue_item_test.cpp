@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "town/Item.h"
+#include "world/Territory.h"
 
 namespace {
 

@@ -30,6 +30,7 @@
 #include "media/SoundManager.h"
 #include "ui/UI.h"
 #include "ui/UISettings.h"
+#include "world/Territory.h"
 
 namespace {
 

@@ -10,6 +10,9 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "media/SoundManager.h"
+#include "town/Bonus.h"
+#include "town/Hindrance.h"
+#include "town/Item.h"
 #include "ui/UI.h"
 #include "world/Mole.h"
 

@@ -11,6 +11,7 @@
 #include "services/HostActivity.h"
 #include "services/WebMediator.h"
 #include "items_support.h"
+#include "town/Item.h"
 #include "ui/Message.h"
 #include "ui/PromptAcorn.h"
 #include "ui/IrisOut.h"

@@ -1,7 +1,9 @@
 // The mole meeting items: contact while digging, digs toward an item, passing an
 // item back, the first item's arrow and the errands a contact must not cut.
 #include "core/Manager.h"
+#include "core/Utils.h"
 #include "items_support.h"
+#include "town/Item.h"
 #include "ui/UIItemGet.h"
 #include "world/MoleParts.h"
 

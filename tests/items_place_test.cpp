@@ -1,9 +1,12 @@
 // Where the items of the catalogue come to lie, and the retry of failed placements.
 #include <map>
 
+#include "core/Utils.h"
 #include "engine/Log.h"
 #include "items_support.h"
+#include "town/Item.h"
 #include "town/Obstacles.h"
+#include "world/Territory.h"
 
 namespace {
 using I = Item::Type;

@@ -1,4 +1,5 @@
 // The car park lift's doors.
+#include "core/Utils.h"
 #include "mole_fixture.h"
 #include "world/Elevator.h"
 #include "world/Indoor.h"

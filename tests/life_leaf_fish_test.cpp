@@ -1,6 +1,7 @@
 // Leaves on the ground nodes and fish in the sea.
 #include <cmath>
 
+#include "core/Utils.h"
 #include "mole_fixture.h"
 #include "core/Layer.h"
 #include "engine/Components.h"

@@ -3,6 +3,7 @@
 
 #include "core/Utils.h"
 #include "engine/World.h"
+#include "town/Item.h"
 #include "world/Ground.h"
 #include "world/Molehill.h"
 

@@ -3,6 +3,7 @@
 
 #include "core/Utils.h"
 #include "engine/Random.h"
+#include "town/Bonus.h"
 
 TEST_F(MoleTest, FirstStartStandsOnAnOpeningNodeAndRestartKeepsIt) {
     BootMole();

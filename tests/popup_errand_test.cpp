@@ -2,6 +2,7 @@
 // the exit opened at the other entrance; closed areas; reachability of the join.
 #include "engine/Log.h"
 #include "popup_support.h"
+#include "town/Hindrance.h"
 #include "world/PopupEscalator.h"
 
 TEST_F(PopupTest, InThroughOneEntranceAndOutThroughTheExitOpenedAtTheOther) {

@@ -1,5 +1,6 @@
 // When an entrance popup shows: distance, the kind of node the mole stands on,
 // its errand and the escalator; and what showing does to the icon.
+#include "core/Utils.h"
 #include "popup_support.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include "engine/Input.h"
 #include "engine/Render.h"
 #include "items_support.h"
+#include "town/Item.h"
 #include "town/SearchItem.h"
 #include "ui/Message.h"
 

@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Render.h"
 #include "engine/World.h"
+#include "town/Item.h"
 
 using engine::DrawItem;
 using engine::DrawList;

@@ -9,6 +9,7 @@
 #include "core/DataHolder.h"
 #include "core/Manager.h"
 #include "core/TouchEvent.h"
+#include "core/Utils.h"
 #include "engine/Application.h"
 #include "engine/Content.h"
 #include "engine/Time.h"

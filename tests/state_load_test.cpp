@@ -13,7 +13,10 @@
 #include "core/Manager.h"
 #include "engine/Log.h"
 #include "tests/state_fixture.h"
+#include "town/Bonus.h"
+#include "town/Hindrance.h"
 #include "ui/UI.h"
+#include "world/Territory.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include "engine/Log.h"
 #include "tests/state_fixture.h"
+#include "world/Territory.h"
 
 namespace {
 

@@ -1,8 +1,10 @@
 // Tunnel node records: their text, the free ids, the node table and its load.
 #include <gtest/gtest.h>
 
+#include "core/Utils.h"
 #include "engine/Log.h"
 #include "tests/state_fixture.h"
+#include "town/Bonus.h"
 
 namespace {
 

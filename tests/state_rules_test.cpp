@@ -5,10 +5,14 @@
 #include <cmath>
 #include <numeric>
 
+#include "core/Utils.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "tests/state_fixture.h"
+#include "town/Bonus.h"
+#include "town/Hindrance.h"
 #include "town/Item.h"
+#include "world/Territory.h"
 
 namespace {
 

@@ -7,6 +7,9 @@
 
 #include "core/Data.h"
 #include "texts/TextAsset.h"
+#include "town/Hindrance.h"
+#include "town/Item.h"
+#include "ui/UIMap.h"
 
 namespace {
 

@@ -22,6 +22,8 @@
 #include "engine/Application.h"
 #include "engine/Files.h"
 #include "texts/TextAsset.h"
+#include "town/Hindrance.h"
+#include "ui/UIMap.h"
 
 namespace {
 

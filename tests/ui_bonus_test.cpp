@@ -10,6 +10,7 @@
 #include "core/DataHolder.h"
 #include "core/Manager.h"
 #include "engine/Components.h"
+#include "town/Bonus.h"
 #include "town/Item.h"
 #include "media/SoundManager.h"
 #include "ui/UI.h"

@@ -7,6 +7,7 @@
 
 #include "mole_fixture.h"
 #include "core/TouchEvent.h"
+#include "town/Hindrance.h"
 #include "ui/UISettings.h"
 #include "engine/Animation.h"
 #include "engine/Input.h"

@@ -3,6 +3,7 @@
 // camera follow.
 #include "TestSupport.h"
 #include "core/Manager.h"
+#include "core/Utils.h"
 #include "engine/Components.h"
 #include "engine/Input.h"
 #include "engine/Time.h"

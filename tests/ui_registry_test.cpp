@@ -5,6 +5,7 @@
 #include "engine/World.h"
 #include "engine/Render.h"
 #include "engine/TextMeasure.h"
+#include "town/Bonus.h"
 #include "town/Human.h"
 #include "town/Item.h"
 #include "media/FontAsset.h"

@@ -12,6 +12,7 @@
 
 #include "core/TouchEvent.h"
 #include "items_support.h"
+#include "town/Item.h"
 #include "ui/Message.h"
 #include "ui/PromptAcorn.h"
 #include "ui/UIClothes.h"

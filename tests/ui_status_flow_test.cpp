@@ -3,6 +3,7 @@
 // the store keeping it all.
 #include <gtest/gtest.h>
 
+#include "core/Utils.h"
 #include "dig_support.h"
 #include "engine/Input.h"
 #include "engine/headless/Headless.h"

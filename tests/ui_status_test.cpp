@@ -3,6 +3,7 @@
 // the single overlay of the iris and the spotlight.
 #include <gtest/gtest.h>
 
+#include "core/Utils.h"
 #include "mole_fixture.h"
 #include "core/TouchEvent.h"
 #include "engine/Render.h"

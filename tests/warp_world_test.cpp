@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "texts/TextAsset.h"
 #include "ui/Message.h"
+#include "world/Territory.h"
 
 namespace {
 

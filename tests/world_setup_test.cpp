@@ -6,6 +6,7 @@
 
 #include "TestSupport.h"
 #include "core/Pool.h"
+#include "core/Utils.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "store_fixture.h"

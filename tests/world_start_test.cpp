@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "TestSupport.h"
+#include "core/Utils.h"
 #include "engine/Log.h"
 #include "town/Obstacles.h"
 #include "town/ObstaclesCircle.h"

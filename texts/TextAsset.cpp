@@ -87,8 +87,8 @@ constexpr Key<AbilityType> AbilityKeys[] = {K(Speed), K(Nail), K(Power), K(Smell
 #undef K
 static_assert(InOrder(AbilityKeys));
 
-#define K(n) TEXT_KEY(UIMap::Type, n)
-constexpr Key<UIMap::Type> MapKeys[] = {
+#define K(n) TEXT_KEY(MapPlaceType, n)
+constexpr Key<MapPlaceType> MapKeys[] = {
     K(Home), K(Neighbor), K(NeighborBasement), K(Sewer), K(Subway), K(Lake), K(Bridge), K(Park),
     K(Sea), K(Cave_0), K(Cave_1), K(Cave_2), K(Cave_3), K(UndergroundParking), K(Road_0),
     K(Store), K(StoreB1F), K(Road_1), K(SubwayEnter), K(SubwayStair),
@@ -96,8 +96,8 @@ constexpr Key<UIMap::Type> MapKeys[] = {
 #undef K
 static_assert(InOrder(MapKeys));
 
-#define K(n) TEXT_KEY(Hindrance::Type, n)
-constexpr Key<Hindrance::Type> HindranceKeys[] = {
+#define K(n) TEXT_KEY(HindranceType, n)
+constexpr Key<HindranceType> HindranceKeys[] = {
     K(SleepingCat), K(Buckect), K(Tricycle), K(Basement), K(ForestSquirrel), K(ForestPipe),
     K(ForestRockLower), K(SewerCrack), K(ForestRockUpper), K(StoreCart), K(Tire), K(StoreB1FL),
     K(StoreB1FR), K(CarryCase), K(RockB1FLower), K(SeaCalm), K(SeaPipe), K(SeaRock),
@@ -106,8 +106,8 @@ constexpr Key<Hindrance::Type> HindranceKeys[] = {
 #undef K
 static_assert(InOrder(HindranceKeys));
 
-#define K(n) TEXT_KEY(Item::Type, n)
-constexpr Key<Item::Type> ItemKeys[] = {
+#define K(n) TEXT_KEY(ItemType, n)
+constexpr Key<ItemType> ItemKeys[] = {
     K(Candy_0), K(BottleLid_0), K(Marble_0), K(Pencil_0), K(Bandaid), K(Eraser_0), K(Cap_0),
     K(Scarf_0), K(Screw_0), K(Bolt_0), K(Stone_0), K(Key_0), K(Nuts_0), K(BellyBand_0),
     K(Book_0), K(Spring), K(DuckDoll), K(HeadBand_0), K(Cup_0), K(Patch_0), K(Spoon_0),
@@ -135,35 +135,35 @@ static_assert(InOrder(ItemKeys));
 #undef TEXT_KEY
 
 // Cells that take the text of a shared list; they have no entry of their own in the files.
-const List* SharedMapName(const Tables& t, UIMap::Type type) {
+const List* SharedMapName(const Tables& t, MapPlaceType type) {
     switch (type) {
-        case UIMap::Type::Cave_0:
-        case UIMap::Type::Cave_1:
-        case UIMap::Type::Cave_2:
-        case UIMap::Type::Cave_3:
+        case MapPlaceType::Cave_0:
+        case MapPlaceType::Cave_1:
+        case MapPlaceType::Cave_2:
+        case MapPlaceType::Cave_3:
             return &t.MapNameCaveT;
-        case UIMap::Type::Road_0:
-        case UIMap::Type::Road_1:
+        case MapPlaceType::Road_0:
+        case MapPlaceType::Road_1:
             return &t.MapNameRoadT;
         default:
             return nullptr;
     }
 }
 
-const List* SharedHindranceName(const Tables& t, Hindrance::Type type) {
+const List* SharedHindranceName(const Tables& t, HindranceType type) {
     switch (type) {
-        case Hindrance::Type::ForestRockLower:
-        case Hindrance::Type::ForestRockUpper:
-        case Hindrance::Type::RockB1FLower:
-        case Hindrance::Type::SeaCalm:
-        case Hindrance::Type::SeaRock:
-        case Hindrance::Type::SubwayRock:
+        case HindranceType::ForestRockLower:
+        case HindranceType::ForestRockUpper:
+        case HindranceType::RockB1FLower:
+        case HindranceType::SeaCalm:
+        case HindranceType::SeaRock:
+        case HindranceType::SubwayRock:
             return &t.HindranceNameRock;
-        case Hindrance::Type::ForestPipe:
-        case Hindrance::Type::SeaPipe:
+        case HindranceType::ForestPipe:
+        case HindranceType::SeaPipe:
             return &t.HindranceNamePipe;
-        case Hindrance::Type::StoreB1FL:
-        case Hindrance::Type::StoreB1FR:
+        case HindranceType::StoreB1FL:
+        case HindranceType::StoreB1FR:
             return &t.HindranceNameB1F;
         default:
             return nullptr;
@@ -386,11 +386,11 @@ const std::string& TextAsset::GetSleepMsg(int32_t index) {
 
 int32_t TextAsset::GetSleepMsgLength() { return GetTables().SleepMsgT.Keys(); }
 
-const std::string& TextAsset::GetItem(Item::Type type) {
+const std::string& TextAsset::GetItem(ItemType type) {
     return GetTables().ItemName.At(CurrentLang(), static_cast<int>(type));
 }
 
-const std::string& TextAsset::GetMapName(UIMap::Type type) {
+const std::string& TextAsset::GetMapName(MapPlaceType type) {
     return GetTables().MapNameT.At(CurrentLang(), static_cast<int>(type));
 }
 
@@ -404,7 +404,7 @@ const std::string& TextAsset::GetAbilityDesc(AbilityType type) {
 
 const std::string& TextAsset::GetAbilityDesc() { return ListAt(GetTables().AbilityTitle, CurrentLang()); }
 
-const std::string& TextAsset::GetHindranceName(Hindrance::Type type) {
+const std::string& TextAsset::GetHindranceName(HindranceType type) {
     return GetTables().HindranceNameT.At(CurrentLang(), static_cast<int>(type));
 }
 
@@ -424,7 +424,7 @@ const std::string& TextAsset::GetReviewThanksText() {
     return ListAt(GetTables().ReviewThanksText, CurrentLang());
 }
 
-std::string TextAsset::GetItemMsg(Item::Type type) {
+std::string TextAsset::GetItemMsg(ItemType type) {
     const Tables& t = GetTables();
     std::string tagged = std::string(TagS) + GetItem(type) + std::string(TagE);
     int lang = CurrentLang();

@@ -10,10 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Kinds.h"
 #include "core/Data.h"
-#include "town/Hindrance.h"
-#include "town/Item.h"
-#include "ui/UIMap.h"
 
 class TextAsset {
 public:
@@ -191,13 +189,13 @@ public:
     static const std::string& GetSituation(Situation situation);
     static const std::string& GetSleepMsg(int32_t index);
     static int32_t GetSleepMsgLength();
-    static const std::string& GetItem(Item::Type type);
-    static const std::string& GetMapName(UIMap::Type type);
+    static const std::string& GetItem(ItemType type);
+    static const std::string& GetMapName(MapPlaceType type);
     static const std::string& GetAbilityName(AbilityType type);
     static const std::string& GetAbilityDesc(AbilityType type);
     // The heading of the ability list.
     static const std::string& GetAbilityDesc();
-    static const std::string& GetHindranceName(Hindrance::Type type);
+    static const std::string& GetHindranceName(HindranceType type);
     // The name of the given language, whatever the current one is.
     static const std::string& GetLang(Data::Lang lang);
     static const std::string& GetFindItem();
@@ -208,7 +206,7 @@ public:
     static const std::string& GetReviewThanksText();
 
     // "Found <item>!" in the current language, the item name in a light-blue span.
-    static std::string GetItemMsg(Item::Type type);
+    static std::string GetItemMsg(ItemType type);
     // The stamina caption: one stomach point every `value` seconds. Empty for a
     // language outside the eight.
     static std::string GetPowerSpeed(float value);

@@ -18,8 +18,8 @@ ROOT = Path(__file__).resolve().parent.parent
 
 
 def item_names():
-    text = (ROOT / "town/Item.h").read_text()
-    body = re.search(r"enum class Type : int32_t \{(.*?)\};", text, re.S).group(1)
+    text = (ROOT / "core/Kinds.h").read_text()
+    body = re.search(r"enum class ItemType : int32_t \{(.*?)\};", text, re.S).group(1)
     names, value = [], -2
     for part in body.split(","):
         part = part.strip()

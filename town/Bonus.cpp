@@ -1,6 +1,5 @@
 #include "town/Bonus.h"
 
-#include "core/Data.h"
 #include "core/DataHolder.h"
 #include "core/Utils.h"
 #include "engine/Content.h"
@@ -8,7 +7,6 @@
 #include "ui/UI.h"
 #include "media/SpriteAsset.h"
 #include "ui/UIStomach.h"
-#include "world/Mole.h"
 #include "world/Topology.h"
 
 Bonus* Bonus::current = nullptr;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/Kinds.h"
 #include "engine/Components.h"
 #include "engine/Handle.h"
 #include "engine/Object.h"
@@ -12,18 +13,7 @@ class Topology;
 
 class Bonus : public engine::Component {
 public:
-    // Almond and Larva lie on nodes; the acorn kinds name the prizes.
-    enum class Type : int32_t {
-        None = -1,
-        Almond = 0,
-        Larva = 1,
-        Acorn = 2,
-        SilverAcorn = 3,
-        GoldAcorn = 4,
-        EffectAcorn = 5,
-        RainbowAcorn = 6,
-        Max = 7
-    };
+    using Type = BonusType;
 
     // Kinds a new bonus on a node is drawn from, uniformly.
     static inline const std::vector<Type> candicates{Type::Larva, Type::Almond};

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/Data.h"
 #include "core/DataHolder.h"
 #include "core/Layer.h"
 #include "core/Manager.h"
@@ -10,7 +9,6 @@
 #include "engine/Audio.h"
 #include "engine/Content.h"
 #include "media/SoundManager.h"
-#include "world/Hole.h"
 #include "world/Mole.h"
 
 const std::array<engine::Color, Car::Max> Car::BodyColor{{{0.0f, 0.63f, 0.97f, 1.0f},

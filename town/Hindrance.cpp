@@ -9,7 +9,6 @@
 #include "engine/Components.h"
 #include "engine/Content.h"
 #include "engine/World.h"
-#include "texts/TextAsset.h"
 #include "ui/CustomText.h"
 #include "ui/Number.h"
 #include "town/Obstacles.h"
@@ -17,7 +16,6 @@
 #include "media/SoundManager.h"
 #include "ui/UI.h"
 #include "world/Mole.h"
-#include "world/Topology.h"
 
 const std::array<int, Hindrance::Count> Hindrance::NeedItemCountT{
     19,  // SleepingCat

@@ -10,12 +10,12 @@
 #include <optional>
 #include <vector>
 
+#include "core/Kinds.h"
 #include "core/Updater.h"
 #include "core/UtilsShapes.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
-#include "world/Territory.h"
 
 class Data;
 class Obstacles;
@@ -30,33 +30,7 @@ class Number;
 
 class Hindrance : public Updater {
 public:
-    enum class Type : int32_t {
-        None = -1,
-        SleepingCat = 0,
-        Buckect,
-        Tricycle,
-        Basement,
-        ForestSquirrel,
-        ForestPipe,
-        ForestRockLower,
-        SewerCrack,
-        ForestRockUpper,
-        StoreCart,
-        Tire,
-        StoreB1FL,
-        StoreB1FR,
-        CarryCase,
-        RockB1FLower,
-        SeaCalm,
-        SeaPipe,
-        SeaRock,
-        OutOfOrder,
-        CaveSand,
-        SubwayRock,
-        Ammonite,
-        CatSubway,
-        Max
-    };
+    using Type = HindranceType;
 
     static constexpr int Count = static_cast<int>(Type::Max);
 

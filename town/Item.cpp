@@ -5,6 +5,7 @@
 
 #include "core/DataHolder.h"
 #include "core/Manager.h"
+#include "core/Utils.h"
 #include "engine/Content.h"
 #include "engine/Log.h"
 #include "engine/Random.h"

@@ -12,174 +12,32 @@
 #include <set>
 #include <vector>
 
+#include "core/Kinds.h"
 #include "core/Data.h"
 #include "core/Updater.h"
 #include "core/Utils.h"
 #include "engine/Components.h"
 #include "engine/Handle.h"
-#include "world/Territory.h"
 
 class Item : public Updater {
 public:
-    // 0..79 everyday objects and the first outfits, 80..94 gems and precious metals,
-    // 95..133 outfits, 134..136 login-reward outfits.
-    enum class Type : int32_t {
-        None = -1,
-        Candy_0 = 0,
-        BottleLid_0,
-        Marble_0,
-        Pencil_0,
-        Bandaid,
-        Eraser_0,
-        Cap_0,
-        Scarf_0,
-        Screw_0,
-        Bolt_0,
-        Stone_0,
-        Key_0,
-        Nuts_0,
-        BellyBand_0,
-        Book_0,
-        Spring,
-        DuckDoll,
-        HeadBand_0,
-        Cup_0,
-        Patch_0,
-        Spoon_0,
-        Fork_0,
-        ChefsHat,
-        Gloves,
-        Battery,
-        SoftToy,
-        Mouse,
-        Keyboard,
-        Ruler,
-        EarPhones,
-        EyeDrops,
-        Chain,
-        CompactDisc,
-        Scissors,
-        RemoteController,
-        Gamepad,
-        Dice,
-        Dumbbell,
-        Zipper,
-        GolfBall,
-        TennisBall,
-        SoccerBall,
-        BaseBall,
-        TrafficCone,
-        Zippo,
-        PineCone,
-        Coin,
-        Apple,
-        Orange,
-        Banana,
-        Tomato,
-        Cucumber,
-        Bottle,
-        Chopsticks,
-        Bowl,
-        CuttingBoard,
-        Papper,
-        Dish,
-        Milk,
-        Kettle,
-        Pan,
-        Vase,
-        Toothbrush,
-        Comb,
-        Block,
-        MiniCar,
-        Robot,
-        Ring,
-        SringShot,
-        ClothesButton,
-        ChristmasTree,
-        Chess,
-        SpinningTop,
-        Harmonica,
-        PocketWatch,
-        PlayingCards,
-        KeyHolder,
-        Geta,
-        PigletDoll,
-        Gramophone,
-        Garnet = 80,
-        Amethyst,
-        Aquamarine,
-        Diamond,
-        Emerald,
-        Pearl,
-        Ruby,
-        Peridot,
-        Sapphire,
-        Opal,
-        Topaz,
-        Turquoise,
-        Silver,
-        Gold,
-        Platinum,
-        Ladybug = 95,
-        Wings,
-        BeeWings,
-        SuitOrange,
-        SuitBlue,
-        SuitPurple,
-        SuitRainbow,
-        SuitStripe,
-        Backpack,
-        Sword,
-        FlowerBag,
-        ClamBag,
-        Spikes,
-        TurtleShell,
-        Crown,
-        FlowerCrown,
-        HeadPhone,
-        CatEar,
-        RabbitEar,
-        TopHat,
-        StrawHat,
-        Horn,
-        SheepHorn,
-        Glasses,
-        FoxEar,
-        Crest,
-        SunGlasses,
-        ReindeerHorn,
-        Misanga,
-        PrayerBeads,
-        ChainAmulet,
-        CatPatch,
-        FlowerBrooch,
-        ThunderPatch,
-        LongNail,
-        GoldBracelet,
-        SpikyBracelet,
-        PotHolder,
-        BoxingGloves,
-        GoldClock = 134,
-        GoldHelmet,
-        GoldSuit,
-        Max
-    };
+    using Type = ItemType;
 
     static constexpr int Count = static_cast<int>(Type::Max);
 
     // One catalogue row.
     struct Meta {
         Data::Area::Type area;
-        Territory::Type territory;  // None: drawn at first placement, or never placed
+        TerritoryType territory;  // None: drawn at first placement, or never placed
         int rare;                   // 0 ordinary, 1 gem, 2 login reward
         int acorn_count;            // price on taking it; 0 is free
         Data::Key cond_key;         // flag needed before placing; None for none
         bool clothes;
 
-        Meta(Data::Area::Type area, Territory::Type territory, int rare, int acorn_count,
+        Meta(Data::Area::Type area, TerritoryType territory, int rare, int acorn_count,
              Data::Key cond_key, bool clothes);
         // In the seaside town.
-        Meta(Territory::Type territory, int rare, int acorn_count, Data::Key cond_key,
+        Meta(TerritoryType territory, int rare, int acorn_count, Data::Key cond_key,
              bool clothes);
     };
 
@@ -206,7 +64,7 @@ public:
     // Every wearable kind; filled by Init.
     static std::set<Type> ClothesHash;
     // Bag of territories the gems are drawn from.
-    static std::vector<Territory::Type> RandomTerritories;
+    static std::vector<TerritoryType> RandomTerritories;
     // Login rewards in order.
     static const std::array<Type, 3> Rewards;
 
@@ -219,10 +77,10 @@ public:
     // None for a value without a row.
     static Data::Area::Type GetArea(Type type);
     // The row's territory, else the one stored for the kind; None when neither.
-    static Territory::Type GetTerritory(Type type);
-    static void SetTerritory(Type type, Territory::Type territory_type);
+    static TerritoryType GetTerritory(Type type);
+    static void SetTerritory(Type type, TerritoryType territory_type);
     // Takes one territory out of the bag, refilling it with all kinds when empty.
-    static Territory::Type GetRandomTerritories();
+    static TerritoryType GetRandomTerritories();
 
     static int GetRare(Type type);
     static int GetAcornCount(Type type);
@@ -269,5 +127,5 @@ private:
     static const Meta* Find(Type type);
     // The state kept by Init, else the state holder's.
     static Data* State();
-    static Territory::Type StoredTerritory(Type type);
+    static TerritoryType StoredTerritory(Type type);
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "core/Utils.h"
 #include "engine/Content.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/Utils.h"
 #include "engine/Content.h"
 
 void ObstaclesCircle::Init() {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Data.h"
 #include "core/DataHolder.h"
 #include "core/Manager.h"
 #include "core/Utils.h"
@@ -11,7 +10,6 @@
 #include "engine/Content.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
-#include "texts/TextAsset.h"
 #include "town/Item.h"
 #include "ui/Message.h"
 #include "ui/Method.h"
@@ -19,7 +17,6 @@
 #include "ui/UI.h"
 #include "ui/UIStomach.h"
 #include "world/Mole.h"
-#include "world/Topology.h"
 
 SearchItem* SearchItem::instance = nullptr;
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Data.h"
 #include "core/DataHolder.h"
 #include "core/Manager.h"
 #include "core/Utils.h"

@@ -9,7 +9,6 @@
 #include "engine/Content.h"
 #include "engine/World.h"
 #include "services/GameCenterManager.h"
-#include "texts/TextAsset.h"
 #include "ui/Message.h"
 #include "ui/IrisOut.h"
 #include "ui/Method.h"

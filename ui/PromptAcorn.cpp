@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "core/DataHolder.h"
-#include "core/Layer.h"
-#include "core/Manager.h"
 #include "core/TouchEvent.h"
 #include "core/Utils.h"
 #include "engine/Content.h"
@@ -14,21 +11,6 @@
 #include "engine/World.h"
 #include "texts/TextAsset.h"
 #include "ui/Common.h"
-#include "ui/Message.h"
-#include "ui/MessageCar.h"
-#include "ui/Review.h"
-#include "ui/IrisOut.h"
-#include "ui/Method.h"
-#include "ui/CustomText.h"
-#include "ui/Number.h"
-#include "town/Hindrance.h"
-#include "ui/ErrorMsg.h"
-#include "media/SoundManager.h"
-#include "media/SpriteAsset.h"
-#include "ui/UI.h"
-#include "ui/UIItemGet.h"
-#include "ui/UIPurchaseAcorn.h"
-#include "world/Topology.h"
 
 
 namespace Common {

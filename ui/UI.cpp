@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/Data.h"
 #include "core/DataHolder.h"
 #include "core/Manager.h"
 #include "core/TouchEvent.h"
@@ -11,13 +10,11 @@
 #include "engine/TextMeasure.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "texts/TextAsset.h"
 #include "ui/Message.h"
 #include "ui/IrisOut.h"
 #include "ui/Method.h"
 #include "ui/CustomText.h"
 #include "ui/ErrorMsg.h"
-#include "media/SoundManager.h"
 #include "ui/UIAcorn.h"
 #include "ui/UIClothes.h"
 #include "ui/UIDailyBonus.h"
@@ -32,7 +29,6 @@
 #include "ui/UIStatus.h"
 #include "ui/UIStomach.h"
 #include "world/Mole.h"
-#include "world/Topology.h"
 
 UI* UI::instance = nullptr;
 engine::Handle<engine::Object> UI::unit_C;

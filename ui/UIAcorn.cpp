@@ -1,6 +1,5 @@
 #include "ui/UIAcorn.h"
 
-#include "core/Data.h"
 #include "core/DataHolder.h"
 #include "core/Manager.h"
 #include "core/Utils.h"

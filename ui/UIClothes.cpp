@@ -2,17 +2,16 @@
 
 #include "core/DataHolder.h"
 #include "core/Manager.h"
+#include "core/TouchEvent.h"
 #include "core/TouchManager.h"
 #include "engine/Content.h"
 #include "engine/Log.h"
-#include "texts/TextAsset.h"
 #include "ui/Method.h"
 #include "ui/CustomText.h"
 #include "media/DisplayManager.h"
 #include "media/SoundManager.h"
 #include "media/SpriteAsset.h"
 #include "ui/UI.h"
-#include "world/Mole.h"
 #include "world/MoleSleeping.h"
 
 using T = ::Item::Type;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/Data.h"
 #include "core/DataHolder.h"
 #include "core/Layer.h"
 #include "core/Manager.h"
+#include "core/TouchEvent.h"
 #include "core/Utils.h"
 #include "engine/Content.h"
 #include "engine/Log.h"
@@ -19,7 +19,6 @@
 #include "ui/CustomText.h"
 #include "media/DisplayManager.h"
 #include "ui/Number.h"
-#include "media/SoundManager.h"
 #include "media/SpriteAsset.h"
 #include "ui/UI.h"
 #include "ui/Paper.h"

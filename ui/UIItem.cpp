@@ -4,6 +4,7 @@
 
 #include "core/DataHolder.h"
 #include "core/Manager.h"
+#include "core/TouchEvent.h"
 #include "core/TouchManager.h"
 #include "engine/Content.h"
 #include "engine/Input.h"

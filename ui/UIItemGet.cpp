@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
-#include "core/Data.h"
 #include "core/DataHolder.h"
 #include "core/Manager.h"
 #include "core/TouchEvent.h"
 #include "core/Utils.h"
 #include "engine/Content.h"
 #include "engine/World.h"
-#include "texts/TextAsset.h"
 #include "ui/Message.h"
 #include "ui/PromptAcorn.h"
 #include "ui/Method.h"
@@ -24,7 +22,6 @@
 #include "ui/UIGetItemObject.h"
 #include "ui/UIPurchaseAcorn.h"
 #include "world/Mole.h"
-#include "world/Topology.h"
 
 engine::Handle<UIItemGet> UIItemGet::instance;
 

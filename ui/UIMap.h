@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Kinds.h"
 #include "core/Data.h"
 #include "core/TouchEvent.h"
 #include "engine/Components.h"
@@ -22,31 +23,7 @@ class UI;
 
 class UIMap : public UIScreen {
 public:
-    // The place labels, in the order of the screen's place texts.
-    enum class Type : int32_t {
-        None = -1,
-        Home = 0,
-        Neighbor,
-        NeighborBasement,
-        Sewer,
-        Subway,
-        Lake,
-        Bridge,
-        Park,
-        Sea,
-        Cave_0,
-        Cave_1,
-        Cave_2,
-        Cave_3,
-        UndergroundParking,
-        Road_0,
-        Store,
-        StoreB1F,
-        Road_1,
-        SubwayEnter,
-        SubwayStair,
-        Max
-    };
+    using Type = MapPlaceType;
     static constexpr int PlaceCount = static_cast<int>(Type::Max);
     // Place labels: no smaller than the screen's own smallest text (0.07).
     static constexpr float PlaceSize = 0.08f, PlaceSizeCjk = 0.09f;

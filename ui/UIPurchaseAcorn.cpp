@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Data.h"
 #include "core/DataHolder.h"
 #include "core/Manager.h"
 #include "core/TouchEvent.h"
@@ -11,8 +10,6 @@
 #include "engine/Content.h"
 #include "engine/World.h"
 #include "services/AdManager.h"
-#include "texts/TextAsset.h"
-#include "town/Bonus.h"
 #include "ui/BonusView.h"
 #include "ui/CustomText.h"
 #include "media/DisplayManager.h"

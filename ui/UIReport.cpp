@@ -1,4 +1,5 @@
 #include "ui/UIReport.h"
+#include "core/TouchEvent.h"
 #include "ui/UISleeping.h"
 
 #include <algorithm>
@@ -6,7 +7,6 @@
 #include <functional>
 #include <string>
 
-#include "core/TouchEvent.h"
 #include "engine/Components.h"
 #include "engine/World.h"
 #include "ui/UI.h"

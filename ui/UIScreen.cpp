@@ -1,6 +1,5 @@
 #include "ui/UIScreen.h"
 
-#include "core/Data.h"
 #include "core/Manager.h"
 #include "ui/UI.h"
 #include "ui/UIClothes.h"

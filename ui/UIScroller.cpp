@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Layer.h"
-#include "core/Manager.h"
+#include "core/TouchEvent.h"
 #include "core/TouchManager.h"
 #include "engine/Log.h"
 #include "engine/World.h"

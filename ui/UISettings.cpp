@@ -11,18 +11,14 @@
 #include "services/GPGS.h"
 #include "ui/UICloudSave.h"
 #include "services/WebMediator.h"
-#include "texts/TextAsset.h"
-#include "town/Hindrance.h"
 #include "ui/Message.h"
 #include "ui/CustomText.h"
 #include "media/DisplayManager.h"
 #include "ui/LinkEvent.h"
-#include "media/SoundManager.h"
 #include "media/SpriteAsset.h"
 #include "ui/UI.h"
 #include "ui/UISleeping.h"
 #include "world/Mole.h"
-#include "world/Topology.h"
 
 int UISettings::ranking_opens = 0;
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/Data.h"
 #include "core/Manager.h"
 #include "core/TouchEvent.h"
 #include "core/Utils.h"
@@ -11,7 +10,6 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "services/AdManager.h"
-#include "texts/TextAsset.h"
 #include "ui/IrisOut.h"
 #include "ui/Method.h"
 #include "ui/CustomText.h"
@@ -20,7 +18,6 @@
 #include "ui/UI.h"
 #include "ui/UIStomach.h"
 #include "world/Hungry.h"
-#include "world/Mole.h"
 #include "world/MoleSleeping.h"
 
 UISleeping* UISleeping::instance = nullptr;

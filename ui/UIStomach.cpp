@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
-#include "core/Data.h"
 #include "core/DataHolder.h"
 #include "core/Manager.h"
 #include "engine/Content.h"
-#include "town/Bonus.h"
 #include "media/SpriteAsset.h"
+#include "town/Bonus.h"
 #include "ui/UISleeping.h"
 
 UIStomach* UIStomach::instance = nullptr;

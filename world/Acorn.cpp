@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "core/Data.h"
 #include "core/DataHolder.h"
 #include "core/Layer.h"
 #include "core/Manager.h"
+#include "core/Utils.h"
 #include "engine/Components.h"
 #include "engine/Content.h"
 #include "engine/Time.h"

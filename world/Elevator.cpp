@@ -1,6 +1,5 @@
 #include "world/Elevator.h"
 
-#include "core/Data.h"
 #include "core/Utils.h"
 #include "engine/Content.h"
 #include "world/Indoor.h"

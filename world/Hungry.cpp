@@ -1,6 +1,5 @@
 #include "world/Hungry.h"
 
-#include "core/Data.h"
 #include "core/DataHolder.h"
 #include "core/Manager.h"
 #include "core/Utils.h"

@@ -1,13 +1,11 @@
 #include "world/Node.h"
 
-#include "core/Pool.h"
-#include "town/Bonus.h"
+#include "core/Utils.h"
 #include "world/Acorn.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "core/Utils.h"
 #include "engine/World.h"
 #include "world/Hole.h"
 #include "world/Topology.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/Data.h"
 #include "core/TouchEvent.h"
 #include "core/Utils.h"
 #include "engine/Content.h"

@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "core/Kinds.h"
 #include "core/UtilsShapes.h"
 #include "engine/Components.h"
 #include "engine/Handle.h"
@@ -15,76 +16,9 @@
 
 class Territory : public engine::Component {
 public:
-    enum class Type : int32_t {
-        None = -1,
-        Opening = 0,
-        HomeUpper,
-        HomeMiddle,
-        HomeLower,
-        Neighborhood,
-        Forest,
-        ForestDepth,
-        ForestGround,
-        Parking,
-        ParkingPoint,
-        ParkingGround,
-        StoreFront,
-        Park,
-        ParkPipe,
-        UndergroundParking,
-        UndergroundParkingDepth,
-        UndergroundParkingShell,
-        StoreAreaUpper,
-        StoreAreaLower,
-        NeighborBasement,
-        StoreDepth,
-        UndergroundParkingInnder,
-        StoreB1F,
-        Sewer,
-        SewerOutside,
-        Sea_0,
-        Sea_1,
-        Sea_2,
-        Cave_0,
-        Cave_1,
-        SewerLower,
-        SubwayStair_0,
-        SubwayStair_1,
-        SubwayStair_2,
-        SeaCave,
-        Subway_0,
-        Subway_1,
-        Subway_2,
-        Cave_2,
-        SubwayLower_0,
-        SubwayLower_1,
-        StoreAreaDeep,
-        Max
-    };
+    using Type = TerritoryType;
 
-    // Districts: each territory belongs to one.
-    enum class Group : int32_t {
-        None = -1,
-        Home = 0,
-        HomeLower,
-        Neighbor,
-        Forest,
-        ForestLower,
-        Park,
-        Road,
-        UndergroundParking,
-        UndergroundParkingDeep,
-        Store,
-        StoreB1F,
-        StoreDeep,
-        Sewer,
-        Sea,
-        SubwayStair,
-        Subway,
-        SubwayLowerL,
-        SubwayLowerR,
-        Max
-    };
+    using Group = TerritoryGroup;
 
 
     // Territories that lie inside indoor areas.

@@ -21,6 +21,7 @@
 #include "engine/SlotDictionary.h"
 #include "town/Item.h"
 #include "world/Indoor.h"
+#include "world/Territory.h"
 #include "world/Leaf.h"
 #include "world/Molehill.h"
 #include "world/Node.h"

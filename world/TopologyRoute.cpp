@@ -1,3 +1,4 @@
+#include "core/Utils.h"
 #include "world/Topology.h"
 
 #include <algorithm>
@@ -7,22 +8,13 @@
 #include <set>
 #include <unordered_map>
 
-#include "core/Manager.h"
-#include "core/TouchEvent.h"
 #include "engine/Audio.h"
 #include "engine/Components.h"
 #include "engine/Content.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "town/Bonus.h"
-#include "town/Car.h"
-#include "town/Hindrance.h"
-#include "town/Human.h"
 #include "town/Obstacles.h"
-#include "town/Train.h"
-#include "ui/ErrorMsg.h"
 #include "world/Acorn.h"
-#include "media/SoundManager.h"
 #include "world/Ground.h"
 #include "world/Hole.h"
 #include "world/Indoor.h"
