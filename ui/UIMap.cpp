@@ -561,8 +561,7 @@ void UIMap::WarpInfo::Execute() {
         engine::Log::Info("map warp " + std::to_string(t) + " refused");
         return;
     }
-    UIAcorn::SetAcorn(d.GetAcorn(), -need_acorn);
-    d.DelAcorn(need_acorn);
+    UIAcorn::Take(d, need_acorn);
     Hide();
     owner->OnClose();
     if (Topology* topo = Topology::Instance()) topo->Warp(static_cast<WT>(t));
