@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -146,28 +147,35 @@ std::string Data::GetString(Prefix prefix, const std::string& defaultValue, Part
     return std::move(*plain);
 }
 
-int Data::GetInt(Prefix prefix, int defaultValue, Parts key_parts) {
-    std::string text = GetString(prefix, engine::num::FormatInt(defaultValue), key_parts);
-    int v = 0;
-    if (engine::num::ParseInt(TrimBlanks(text), v)) return v;
-    NotANumber(GetKey(prefix, "", key_parts));
+namespace {
+bool ParseNumber(std::string_view s, int& out) { return engine::num::ParseInt(s, out); }
+bool ParseNumber(std::string_view s, int64_t& out) { return engine::num::ParseInt64(s, out); }
+bool ParseNumber(std::string_view s, float& out) { return engine::num::ParseFloat(s, out); }
+
+// A stored number; the default when it is absent or does not read (then warned).
+template <typename T>
+T GetNumber(Data::Prefix prefix, T defaultValue, Data::Parts key_parts) {
+    std::string fallback;
+    if constexpr (std::is_floating_point_v<T>) fallback = engine::num::FormatFloat(defaultValue);
+    else fallback = engine::num::FormatInt(defaultValue);
+    std::string text = Data::GetString(prefix, fallback, key_parts);
+    T v{};
+    if (ParseNumber(TrimBlanks(text), v)) return v;
+    NotANumber(Data::GetKey(prefix, "", key_parts));
     return defaultValue;
+}
+}  // namespace
+
+int Data::GetInt(Prefix prefix, int defaultValue, Parts key_parts) {
+    return GetNumber(prefix, defaultValue, key_parts);
 }
 
 int64_t Data::GetLong(Prefix prefix, int64_t defaultValue, Parts key_parts) {
-    std::string text = GetString(prefix, engine::num::FormatInt(defaultValue), key_parts);
-    int64_t v = 0;
-    if (engine::num::ParseInt64(TrimBlanks(text), v)) return v;
-    NotANumber(GetKey(prefix, "", key_parts));
-    return defaultValue;
+    return GetNumber(prefix, defaultValue, key_parts);
 }
 
 float Data::GetFloat(Prefix prefix, float defaultValue, Parts key_parts) {
-    std::string text = GetString(prefix, engine::num::FormatFloat(defaultValue), key_parts);
-    float v = 0.0f;
-    if (engine::num::ParseFloat(TrimBlanks(text), v)) return v;
-    NotANumber(GetKey(prefix, "", key_parts));
-    return defaultValue;
+    return GetNumber(prefix, defaultValue, key_parts);
 }
 
 void Data::RemoveString(Prefix prefix, Parts key_parts) {

@@ -39,6 +39,8 @@ const std::array<engine::Color, Car::Max> Car::ShadowPartsColor{{{0.0f, 0.417f, 
 namespace {
 using Renderers = std::vector<engine::Handle<engine::SpriteRenderer>>;
 
+constexpr float CrossPerSecond = 0.5f;  // progress per second: a crossing takes 2 s
+
 void Paint(const Renderers& list, size_t count, engine::Color c) {
     for (size_t i = 0; i < list.size() && i < count; ++i)
         if (engine::SpriteRenderer* r = list[i].get()) r->color = c;
@@ -169,7 +171,7 @@ void Car::_Update() {
     }
 
     SetSignal(SignalUnsafe);
-    per += dt * 0.5f;
+    per += dt * CrossPerSecond;
     const float s = Size();
     c->SetLocalScale({s, s, 1.0f});
     const bool front = type == Type::Front;

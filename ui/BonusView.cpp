@@ -169,10 +169,7 @@ void BonusView::Release(UIAcornObject* acorn) {
 void BonusView::Count() {
     Data* d = DataHolder::Get();
     if (!d) return;
-    if (type != Bonus::Type::EffectAcorn) {
-        UIAcorn::SetAcorn(d->GetAcorn(), 1);
-        d->AddAcorn(1);
-    }
+    if (type != Bonus::Type::EffectAcorn) UIAcorn::Add(*d, 1);
     GameCenterManager::SendScore(d->GetAcorn(), GameCenterManager::BoardId::Daily_Ranking);
     UI::SetStatusAttention();
 

@@ -248,7 +248,7 @@ void UI::SetStatusAttention() {
     using T = Data::Ability::Type;
     for (T t : {T::Speed, T::Nail, T::Power, T::Smell, T::Acorn}) {
         int level = d->ability.GetLevel(t);
-        if (level <= 28 && Data::Ability::GetNextExp(t, level) <= d->GetAcorn()) {
+        if (level <= UIStatus::LevelTop && Data::Ability::GetNextExp(t, level) <= d->GetAcorn()) {
             Badge(ui->attention_status, true);
             return;
         }

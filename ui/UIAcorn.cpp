@@ -41,6 +41,16 @@ void UIAcorn::SetAcorn(int current, int value) {
     instance->counter.Set(static_cast<int>(change));
 }
 
+void UIAcorn::Add(Data& d, int value) {
+    SetAcorn(d.GetAcorn(), value);
+    d.AddAcorn(value);
+}
+
+void UIAcorn::Take(Data& d, int value) {
+    SetAcorn(d.GetAcorn(), -value);
+    d.DelAcorn(value);
+}
+
 engine::Vec2 UIAcorn::GetIconPos() {
     if (!instance) return {};
     engine::Object* at = instance->icon ? instance->icon->transform() : instance->transform();

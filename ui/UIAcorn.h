@@ -33,6 +33,10 @@ public:
     // Rolls the counter from `current` by `value`, kept within 0 and the
     // balance limit; callers then change the stored balance.
     static void SetAcorn(int current, int value);
+    // Adds `value` acorns to the stored balance or takes them from it, the
+    // counter rolling first from the balance before the change.
+    static void Add(Data& d, int value);
+    static void Take(Data& d, int value);
     // World position of the icon.
     static engine::Vec2 GetIconPos();
     int MasterValue() const;

@@ -229,8 +229,7 @@ void UIDailyBonus::OnGet() {
     SoundManager::PlaySe(Se::Click_1);
     StartCoroutine(Utils::Delay(0.5f, [this, gift] {
         SoundManager::PlaySe(Se::Deside_0);
-        UIAcorn::SetAcorn(data->GetAcorn(), gift);
-        data->AddAcorn(gift);
+        UIAcorn::Add(*data, gift);
         data->SetDailyAcorn(1);
         SetClose(true);
         claimed = true;

@@ -349,10 +349,7 @@ void UIItemGet::OnTouchItem() {
     if (!d) return;
     // 1. Pay.
     const int price = Item::GetAcornCount(t);
-    if (price >= 1) {
-        UIAcorn::SetAcorn(d->GetAcorn(), -price);
-        d->DelAcorn(price);
-    }
+    if (price >= 1) UIAcorn::Take(*d, price);
     // 2. Found.
     d->RemoveItem(t);
     d->AddItem(t);

@@ -29,6 +29,12 @@ namespace {
 using Se = SoundManager::SeType;
 using WT = Data::WarpData::Type;
 
+// A mask in the first row is placed and stretched to reach past the picture's
+// top edge; one that reaches the last row grows on past its bottom edge.
+constexpr float TopRowMaskY = 3.1f;
+constexpr float TopRowMaskScaleY = 109.0f;
+constexpr float LastRowExtraScaleY = 31.0f;
+
 template <typename T>
 T* Comp(engine::Object* o) {
     return o ? o->GetComponent<T>() : nullptr;
@@ -368,8 +374,8 @@ void UIMap::SetMask(int x, int y) {
     engine::Vec3 scale = m->localScale();
     float py = p.y;
     if (y == 0) {
-        py = 3.1f;
-        scale.y = 109.0f;
+        py = TopRowMaskY;
+        scale.y = TopRowMaskScaleY;
     }
     m->SetLocalPosition({p.x, py, 0.0f});
     const int run = GetColumnCount(x, y);
@@ -382,7 +388,7 @@ void UIMap::SetMask(int x, int y) {
     if (run > 1) scale.y += static_cast<float>(run - 1) * ExtensionY;
     for (int r = y; r < y + run; ++r)
         for (int cx = x; cx <= last; ++cx) masks[static_cast<size_t>(r) * Columns + cx] = m;
-    if (y + run == Rows) scale.y += 31.0f;
+    if (y + run == Rows) scale.y += LastRowExtraScaleY;
     m->SetLocalScale(scale);
 }
 
@@ -562,8 +568,7 @@ void UIMap::WarpInfo::Execute() {
         engine::Log::Info("map warp " + std::to_string(t) + " refused");
         return;
     }
-    UIAcorn::SetAcorn(d.GetAcorn(), -need_acorn);
-    d.DelAcorn(need_acorn);
+    UIAcorn::Take(d, need_acorn);
     Hide();
     owner->OnClose();
     if (Topology* topo = Topology::Instance()) topo->Warp(static_cast<WT>(t));

@@ -250,8 +250,7 @@ void UIPurchaseAcorn::OnCompletedVideo() {
     Data* data = DataHolder::Get();
     if (!data) return;
     int a = data->GetRewardAcorn();
-    UIAcorn::SetAcorn(data->GetAcorn(), a);
-    data->AddAcorn(a);
+    UIAcorn::Add(*data, a);
     data->SetAcornVideoCount(data->settings.acorn_video_count.val() + 1);
     data->SetAcornVideoTime();
     UIPurchaseAcorn* s = Screen();

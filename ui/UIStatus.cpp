@@ -392,8 +392,7 @@ void UIStatus::Info::OnLevelup() {
     }
     if (Level(ability) > LevelTop) return;
     d->Levelup(ability);
-    UIAcorn::SetAcorn(d->GetAcorn(), -price);
-    d->DelAcorn(price);
+    UIAcorn::Take(*d, price);
     ui_status->gauge[static_cast<size_t>(ability)].Levelup(Level(ability));
     SetAcornCount();
     SetOption();

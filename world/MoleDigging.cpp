@@ -23,6 +23,7 @@
 #include "world/Molehill.h"
 #include "world/MolehillConnect.h"
 #include "world/MoleHelpers.h"
+#include "world/NearestNode.h"
 
 namespace {
 // A dig toward an item has reached it.
@@ -434,21 +435,14 @@ void Mole::ConnectDig() {
     Hole* x = node.get();
     if (!t || !x) return;
     const engine::Vec2 xp = x->MPos();
-    Topology::NodeUnit* best = nullptr;
-    float best_dis = 0.0f;
-    for (auto& [id, unit] : t->nodes) {
-        if (id == x->id || x->ExistEdge(id)) continue;
+    Topology::NodeUnit* best = nearest_node::Find(t->nodes, xp, [x](int id, const Topology::NodeUnit& unit, float d) {
+        if (id == x->id || x->ExistEdge(id)) return false;
         // An indoor area is joined through its entrances only (Popup), never by
         // a dig that ends next to its nodes: that would walk the mole past the
         // hindrance that keeps the area closed.
-        if (unit->type() == Node::Type::Indoor) continue;
-        const float d = engine::Vec2::Distance(unit->pos(), xp);
-        if (d >= 1.5f) continue;
-        if (!best || d < best_dis) {
-            best = unit.get();
-            best_dis = d;
-        }
-    }
+        if (unit.type() == Node::Type::Indoor) return false;
+        return d < 1.5f;
+    });
     if (!best) return;
     Utils::Warning("connectDig");
     const int c = best->id();

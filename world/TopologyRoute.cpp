@@ -23,6 +23,7 @@
 #include "world/Molehill.h"
 #include "world/MolehillConnect.h"
 #include "world/Mole.h"
+#include "world/NearestNode.h"
 #include "world/Nest.h"
 #include "world/Popup.h"
 #include "world/Territory.h"
@@ -238,31 +239,28 @@ int Topology::SelectNearestNode(engine::Vec2 pos, bool ignore_obstacles) {
                            purpose != Explore::Purpose::GoGround;
     std::vector<int> skip;
     for (int counter = 4;; --counter) {
-        NodeUnit* best = nullptr;
-        float best_dis = 0.0f;
-        for (auto& [id, unit] : nodes) {
-            const Data::NodeData* r = unit->data;
-            if (r->type != static_cast<int>(Type::Passage)) continue;
-            if (std::find(skip.begin(), skip.end(), id) != skip.end()) continue;
-            if (unit->node && GetEdgeNode(unit->node.get(), Type::MolehillConnect)) continue;
-            if (area_data && Hole::HasSpecificEdge(*area_data, *r)) continue;
-            if (!ChkAlone(unit.get())) continue;
+        auto accept = [&](int id, const NodeUnit& unit, float) {
+            const Data::NodeData* r = unit.data;
+            if (r->type != static_cast<int>(Type::Passage)) return false;
+            if (std::find(skip.begin(), skip.end(), id) != skip.end()) return false;
+            if (unit.node && GetEdgeNode(unit.node.get(), Type::MolehillConnect)) return false;
+            if (area_data && Hole::HasSpecificEdge(*area_data, *r)) return false;
+            if (!ChkAlone(&unit)) return false;
             engine::Vec2 cp;
-            if (!ignore_obstacles && !ChkCollision(unit.get(), pos, cp)) continue;
+            if (!ignore_obstacles && !ChkCollision(&unit, pos, cp)) return false;
             if (exploring) {
                 float a = static_cast<float>(TruncAngle(r->pos, pos));
                 engine::Vec2 p1 = Utils::GetTargetPos(V3(r->pos), 1.0f, a);
                 engine::Vec2 p2 = Utils::GetTargetPos(V3(r->pos), 2.5f, a);
-                if (IsCollisionNode(p1, p2, id)) continue;
+                if (IsCollisionNode(p1, p2, id)) return false;
             }
-            float d = engine::Vec2::Distance(r->pos, pos);
-            bool replace = !best || d < best_dis ||
-                           (purpose == Explore::Purpose::GoGround && best->data->pos.y >= Hole::Margin);
-            if (replace) {
-                best = unit.get();
-                best_dis = d;
-            }
-        }
+            return true;
+        };
+        // Going up, any later candidate beats a best at or above the margin line.
+        auto displace = [purpose](const NodeUnit* best) {
+            return purpose == Explore::Purpose::GoGround && best->data->pos.y >= Hole::Margin;
+        };
+        NodeUnit* best = nearest_node::Find(nodes, pos, accept, displace);
         if (!best) return -1;
         const Data::NodeData* r = best->data;
         Utils::Log("SelectNearestNode : " + Num(r->id) + ", cardinal=" + Num(r->cardinal_node));
@@ -285,17 +283,10 @@ int Topology::SelectNearestNode(engine::Vec2 pos, bool ignore_obstacles) {
 }
 
 int Topology::SelectNearestNodeIndoor(engine::Vec2 pos, float target_dis) const {
-    NodeUnit* best = nullptr;
-    float best_dis = 0.0f;
-    for (auto& [id, unit] : nodes) {
-        if (unit->type() == Type::Indoor) continue;
-        float d = engine::Vec2::Distance(unit->data->pos, pos);
-        if (d > target_dis) continue;
-        if (!best || d < best_dis || best->data->pos.y >= Hole::Margin) {
-            best = unit.get();
-            best_dis = d;
-        }
-    }
+    NodeUnit* best = nearest_node::Find(
+        nodes, pos,
+        [target_dis](int, const NodeUnit& unit, float d) { return unit.type() != Type::Indoor && d <= target_dis; },
+        [](const NodeUnit* b) { return b->data->pos.y >= Hole::Margin; });
     return best ? best->id() : -1;
 }
 

@@ -27,6 +27,7 @@
 #include "world/Molehill.h"
 #include "world/MolehillConnect.h"
 #include "world/Mole.h"
+#include "world/NearestNode.h"
 #include "world/Nest.h"
 #include "world/Popup.h"
 #include "world/Territory.h"
@@ -172,17 +173,10 @@ bool Topology::IsOpenEntrance(engine::Vec2 pos) const {
 }
 
 void Topology::OnTouchGroundNode(engine::Vec2 pos) {
-    NodeUnit* best = nullptr;
-    float best_dis = 0.0f;
-    for (auto& [id, unit] : grounds) {
-        Hole* g = unit->node.get();
-        if (!g || !g->ChkCond()) continue;
-        const float d = engine::Vec2::Distance(unit->pos(), pos);
-        if (!best || d < best_dis) {
-            best = unit.get();
-            best_dis = d;
-        }
-    }
+    NodeUnit* best = nearest_node::Find(grounds, pos, [](int, const NodeUnit& unit, float) {
+        Hole* g = unit.node.get();
+        return g && g->ChkCond();
+    });
     if (Mole* ml = GetMole()) ml->TargetNode(best ? best->id() : -1);
 }
 
@@ -220,16 +214,7 @@ bool Topology::ChkNearEntrance(const NodeUnit* unit, engine::Vec2 pos) const {
 }
 
 Topology::NodeUnit* Topology::GetNearesGround(engine::Vec2 pos) const {
-    NodeUnit* best = nullptr;
-    float best_dis = 0.0f;
-    for (auto& [id, unit] : grounds) {
-        const float d = engine::Vec2::Distance(unit->pos(), pos);
-        if (!best || d < best_dis) {
-            best = unit.get();
-            best_dis = d;
-        }
-    }
-    return best;
+    return nearest_node::Find(grounds, pos, [](int, const NodeUnit&, float) { return true; });
 }
 
 Obstacles* Topology::ChkTouchObstacles(engine::Vec2 pos, engine::Vec2& collision_pos) const {
@@ -271,18 +256,9 @@ bool Topology::OnTouchHole(engine::Vec2 pos) {
 }
 
 Topology::NodeUnit* Topology::GetNearestHole(engine::Vec2 pos, float margin, float limit_dis) const {
-    NodeUnit* best = nullptr;
-    float best_dis = 0.0f;
-    for (auto& [id, unit] : nodes) {
-        if (unit->type() != Type::Passage || unit->pos().y > margin) continue;
-        const float d = engine::Vec2::Distance(unit->pos(), pos);
-        if (d >= limit_dis) continue;
-        if (!best || d < best_dis) {
-            best = unit.get();
-            best_dis = d;
-        }
-    }
-    return best;
+    return nearest_node::Find(nodes, pos, [margin, limit_dis](int, const NodeUnit& unit, float d) {
+        return unit.type() == Type::Passage && unit.pos().y <= margin && d < limit_dis;
+    });
 }
 
 Topology::NodeUnit* Topology::FindCollidedNode(engine::Vec2 from, engine::Vec2 to) {
@@ -308,17 +284,8 @@ bool Topology::OnTouchIndoor(Indoor::Area a, engine::Vec2 pos) {
 Topology::NodeUnit* Topology::GetNearestIndoor(Indoor::Area a, engine::Vec2 pos, float limit_dis) const {
     const int i = static_cast<int>(a);
     if (i < 0 || i >= Indoor::AreaCount) return nullptr;
-    NodeUnit* best = nullptr;
-    float best_dis = 0.0f;
-    for (auto& [id, unit] : indoors[static_cast<size_t>(i)]) {
-        const float d = engine::Vec2::Distance(unit->pos(), pos);
-        if (d >= limit_dis) continue;
-        if (!best || d < best_dis) {
-            best = unit.get();
-            best_dis = d;
-        }
-    }
-    return best;
+    return nearest_node::Find(indoors[static_cast<size_t>(i)], pos,
+                              [limit_dis](int, const NodeUnit&, float d) { return d < limit_dis; });
 }
 
 void Topology::ConnectIndoor(Hole* node, Indoor* indoor) {
