@@ -18,19 +18,19 @@
 #include "engine/TextMeasure.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "services/GameCenterManager.h"
+#include "services/WebMediator.h"
 #include "town/Bonus.h"
 #include "town/Hindrance.h"
-#include "world/Mole.h"
-#include "world/Acorn.h"
+#include "town/TownLife.h"
+#include "ui/LinkEvent.h"
+#include "ui/UICloudSave.h"
+#include "ui/UIDailyBonus.h"
 #include "ui/UIReport.h"
 #include "ui/UISettings.h"
 #include "ui/UISleeping.h"
-#include "ui/UIDailyBonus.h"
-#include "ui/UICloudSave.h"
-#include "services/GameCenterManager.h"
-#include "services/WebMediator.h"
-#include "town/TownLife.h"
-#include "ui/LinkEvent.h"
+#include "world/Acorn.h"
+#include "world/Mole.h"
 
 namespace {
 bool saved_at_exit = false;
@@ -192,19 +192,19 @@ nlohmann::json GameSummary(int64_t frames) {
     return j;
 }
 
+#include "engine/Animation.h"
 #include "engine/Input.h"
-#include "services/AdManager.h"
-#include "services/GPGS.h"
 #include "media/FontAsset.h"
 #include "media/MaterialAsset.h"
 #include "media/SpriteAsset.h"
-#include "ui/Message.h"
-#include "ui/Review.h"
-#include "ui/PromptAcorn.h"
-#include "ui/IrisOut.h"
+#include "services/AdManager.h"
+#include "services/GPGS.h"
 #include "ui/ErrorMsg.h"
+#include "ui/IrisOut.h"
+#include "ui/Message.h"
+#include "ui/PromptAcorn.h"
+#include "ui/Review.h"
 #include "ui/UI.h"
-#include "engine/Animation.h"
 
 void ResetGameForTests() {
     engine::World::Reset();

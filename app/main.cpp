@@ -1,56 +1,187 @@
 // The mole executable: parses flags, picks the backend, runs the frame loop.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "services/PlayGamesLocal.h"
 #include "app/Game.h"
 #include "engine/Application.h"
 #include "engine/Content.h"
 #include "engine/Files.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Number.h"
-#include "engine/Input.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/headless/Headless.h"
+#include "services/PlayGamesLocal.h"
 #ifdef MOLE_HAVE_SDL
 #include "engine/sdl/Window.h"
 #endif
 
 namespace {
+// What the flags ask for.
+struct Options {
+    GameOptions game;
+    engine::headless::Runner runner;  // the frames, the frame time and the script
+    std::string script_path;
+    std::string screenshot;
+    int win_w = 0, win_h = 0;
+    bool headless = false, quiet = false, trace = false, offline = false, help = false;
+    bool unpaced = false, soft_painter = false, frame_stats = false;  // the window's
+    bool frames_given = false, dt_given = false, seed_given = false;
+};
+
+bool ParseSize(const std::string& v, int& w, int& h) {
+    auto x = v.find('x');
+    if (x == std::string::npos) return false;
+    int64_t a = 0, b = 0;
+    if (!engine::num::ParseInt64(v.substr(0, x), a) || !engine::num::ParseInt64(v.substr(x + 1), b)) return false;
+    if (a < 100 || b < 100 || a > 8192 || b > 8192) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
+// One flag: its name, the name of its value in the usage (null for a switch),
+// its help (more lines after '\n'; null keeps it out of the usage), what it
+// sets (false for a bad value) and what a bad value's message adds.
+struct Flag {
+    const char* name;
+    const char* value;
+    const char* help;
+    bool (*set)(Options& o, const std::string& v);
+    const char* want = "";
+};
+
+const Flag kFlags[] = {
+    {"--headless", nullptr, "run without a window and print a JSON summary on exit",
+     [](Options& o, const std::string&) { o.headless = true; return true; }},
+    {"--data-dir", "DIR", "where the save file lives (default $XDG_DATA_HOME/mole)",
+     [](Options& o, const std::string& v) { o.game.data_dir = v; return true; }},
+    {"--frames", "N",
+     "frames to run (headless default 1; the window runs until\n"
+     "closed, and prints the summary when N is given)",
+     [](Options& o, const std::string& v) {
+         if (!engine::num::ParseInt64(v, o.runner.frames) || o.runner.frames < 0) return false;
+         o.frames_given = true;
+         return true;
+     }},
+    {"--dt", "SECONDS",
+     "frame time (default 1/70; the window uses the real frame\n"
+     "time unless --dt or --script is given)",
+     [](Options& o, const std::string& v) {
+         float& dt = o.runner.dt;
+         if (!engine::num::ParseFloat(v, dt) || !(dt >= 0.0f) || dt > 10.0f) return false;
+         o.dt_given = true;
+         return true;
+     }},
+    {"--seed", "S", "random seed (headless and scripted runs default to 1)",
+     [](Options& o, const std::string& v) {
+         int64_t s = 0;
+         if (!engine::num::ParseInt64(v, s)) return false;
+         o.game.seed = static_cast<uint64_t>(s);
+         o.seed_given = true;
+         return true;
+     }},
+    {"--clock", "ISO", "start of the virtual clock, e.g. 2026-12-26T09:00:00",
+     [](Options& o, const std::string& v) { o.game.clock = v; return true; }},
+    {"--lang", "xx", "system language, e.g. de, ja, zh_TW",
+     [](Options& o, const std::string& v) { o.game.lang = v; return true; }},
+    {"--script", "FILE",
+     "lines 'FRAME COMMAND ARGS': tap X Y, tapw X Y, tapo PATH,\n"
+     "press X Y, move X Y, release X Y, back, advance SECONDS,\n"
+     "shot FILE, quit",
+     [](Options& o, const std::string& v) { o.script_path = v; return true; }},
+    {"--content-dir", "DIR", "content folder (default: the source tree's content/)",
+     [](Options& o, const std::string& v) { o.game.content_dir = v; return true; }},
+    {"--cloud-dir", "DIR", "folder of the local saved-games cloud (default DATA/cloud)",
+     [](Options&, const std::string& v) { PlayGamesLocal::SetCloudDir(v); return true; }},
+    {"--offline", nullptr, "report no internet reachability (no videos, no cloud)",
+     [](Options& o, const std::string&) { o.offline = true; return true; }},
+    {"--window", "WxH",
+     "window size in screen points (default: fits the display);\n"
+     "headless, the screen size the game reads (default 750x1334)",
+     [](Options& o, const std::string& v) { return ParseSize(v, o.win_w, o.win_h); }, " (want WxH, e.g. 450x800)"},
+    {"--unpaced", nullptr,
+     "the window draws frames as fast as it can instead of at\n"
+     "the game's frame rate (scripted runs in tests)",
+     [](Options& o, const std::string&) { o.unpaced = true; return true; }},
+    {"--painter", "NAME",
+     "how the window draws: textures (default, through SDL's\n"
+     "renderer) or soft (the software painter, for comparison)",
+     [](Options& o, const std::string& v) {
+         if (v != "soft" && v != "textures") return false;
+         o.soft_painter = v == "soft";
+         return true;
+     },
+     " (textures or soft)"},
+    {"--frame-stats", nullptr, "print the window's frame timings at the end",
+     [](Options& o, const std::string&) { o.frame_stats = true; return true; }},
+    {"--screenshot", "FILE",
+     "write a PNG of the window after the last frame (--frames,\n"
+     "default 30) and exit",
+     [](Options& o, const std::string& v) { o.screenshot = v; return true; }},
+    {"--trace-input", nullptr, "print the pointer and keys the game sees, each frame",
+     [](Options& o, const std::string&) { o.trace = true; return true; }},
+    {"--quiet", nullptr, "echo only warnings and errors of the log",
+     [](Options& o, const std::string&) { o.quiet = true; return true; }},
+    {"--help", nullptr, nullptr, [](Options& o, const std::string&) { o.help = true; return true; }},
+    {"-h", nullptr, nullptr, [](Options& o, const std::string&) { o.help = true; return true; }},
+};
+
+// A usage line: the flag at the left, its help from column 23 on.
+void UsageRow(std::string& text, std::string left, const char* help) {
+    constexpr size_t kHelpColumn = 23;
+    left.insert(0, "  ");
+    if (left.size() < kHelpColumn) left.resize(kHelpColumn, ' ');
+    text += left;
+    for (const char* p = help; *p; ++p) {
+        text += *p;
+        if (*p == '\n') text.append(kHelpColumn, ' ');
+    }
+    text += '\n';
+}
+
 void Usage(FILE* out) {
-    std::fputs(
-        "usage: mole [--headless] [options]\n"
-        "  (no --headless)      open the window: the mouse is the finger, Escape is back,\n"
-        "                       F1 held is the menu key\n"
-        "  --headless           run without a window and print a JSON summary on exit\n"
-        "  --data-dir DIR       where the save file lives (default $XDG_DATA_HOME/mole)\n"
-        "  --frames N           frames to run (headless default 1; the window runs until\n"
-        "                       closed, and prints the summary when N is given)\n"
-        "  --dt SECONDS         frame time (default 1/70; the window uses the real frame\n"
-        "                       time unless --dt or --script is given)\n"
-        "  --seed S             random seed (headless and scripted runs default to 1)\n"
-        "  --clock ISO          start of the virtual clock, e.g. 2026-12-26T09:00:00\n"
-        "  --lang xx            system language, e.g. de, ja, zh_TW\n"
-        "  --script FILE        lines 'FRAME COMMAND ARGS': tap X Y, tapw X Y, tapo PATH,\n"
-        "                       press X Y, move X Y, release X Y, back, advance SECONDS,\n"
-        "                       shot FILE, quit\n"
-        "  --content-dir DIR    content folder (default: the source tree's content/)\n"
-        "  --cloud-dir DIR      folder of the local saved-games cloud (default DATA/cloud)\n"
-        "  --offline            report no internet reachability (no videos, no cloud)\n"
-        "  --window WxH         window size in screen points (default: fits the display);\n"
-        "                       headless, the screen size the game reads (default 750x1334)\n"
-        "  --unpaced            the window draws frames as fast as it can instead of at\n"
-        "                       the game's frame rate (scripted runs in tests)\n"
-        "  --painter NAME       how the window draws: textures (default, through SDL's\n"
-        "                       renderer) or soft (the software painter, for comparison)\n"
-        "  --frame-stats        print the window's frame timings at the end\n"
-        "  --screenshot FILE    write a PNG of the window after the last frame (--frames,\n"
-        "                       default 30) and exit\n"
-        "  --trace-input        print the pointer and keys the game sees, each frame\n"
-        "  --quiet              echo only warnings and errors of the log\n",
-        out);
+    std::string text = "usage: mole [--headless] [options]\n";
+    UsageRow(text, "(no --headless)",
+             "open the window: the mouse is the finger, Escape is back,\n"
+             "F1 held is the menu key");
+    for (const Flag& f : kFlags)
+        if (f.help) UsageRow(text, f.value ? std::string(f.name) + " " + f.value : f.name, f.help);
+    std::fputs(text.c_str(), out);
+}
+
+// Reads the flags into `o`, left to right: -1 to go on, else the exit status.
+int ParseFlags(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const Flag* flag =
+            std::find_if(std::begin(kFlags), std::end(kFlags), [&](const Flag& f) { return a == f.name; });
+        if (flag == std::end(kFlags)) {
+            std::fprintf(stderr, "mole: unknown option '%s'\n", a.c_str());
+            Usage(stderr);
+            return 2;
+        }
+        std::string v;
+        if (flag->value) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "mole: %s needs a value\n", a.c_str());
+                return 2;
+            }
+            v = argv[++i];
+        }
+        if (!flag->set(o, v)) {
+            std::fprintf(stderr, "mole: bad %s '%s'%s\n", flag->name, v.c_str(), flag->want);
+            return 2;
+        }
+        if (o.help) {
+            Usage(stdout);
+            return 0;
+        }
+    }
+    return -1;
 }
 
 // What the game reads from the input each frame, the same line for either backend.
@@ -75,17 +206,6 @@ void TraceInput() {
         menu = Input::menuKeyHeld();
         std::fprintf(stderr, "input: frame %lld menu %s\n", f, menu ? "held" : "up");
     }
-}
-
-bool ParseSize(const std::string& v, int& w, int& h) {
-    auto x = v.find('x');
-    if (x == std::string::npos) return false;
-    int64_t a = 0, b = 0;
-    if (!engine::num::ParseInt64(v.substr(0, x), a) || !engine::num::ParseInt64(v.substr(x + 1), b)) return false;
-    if (a < 100 || b < 100 || a > 8192 || b > 8192) return false;
-    w = static_cast<int>(a);
-    h = static_cast<int>(b);
-    return true;
 }
 
 // Stored texts may hold any bytes: those that are not UTF-8 are replaced.
@@ -114,89 +234,14 @@ int ExitStatus(bool saved) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    GameOptions opt;
-    bool headless = false;
-    bool quiet = false;
-    bool trace = false;
-    [[maybe_unused]] bool unpaced = false;
-    [[maybe_unused]] bool soft_painter = false, frame_stats = false;
-    bool offline = false;
-    [[maybe_unused]] bool frames_given = false, dt_given = false;
-    bool seed_given = false;
-    std::string screenshot;
-    int win_w = 0, win_h = 0;
-    engine::headless::Runner runner;
-    std::string script_path;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "mole: %s needs a value\n", a.c_str());
-                std::exit(2);
-            }
-            out = argv[++i];
-        };
-        std::string v;
-        if (a == "--headless") headless = true;
-        else if (a == "--quiet") quiet = true;
-        else if (a == "--data-dir") value(opt.data_dir);
-        else if (a == "--content-dir") value(opt.content_dir);
-        else if (a == "--cloud-dir") { value(v); PlayGamesLocal::SetCloudDir(v); }
-        else if (a == "--clock") value(opt.clock);
-        else if (a == "--lang") value(opt.lang);
-        else if (a == "--script") value(script_path);
-        else if (a == "--trace-input") trace = true;
-        else if (a == "--unpaced") unpaced = true;
-        else if (a == "--frame-stats") frame_stats = true;
-        else if (a == "--painter") {
-            value(v);
-            if (v != "soft" && v != "textures") {
-                std::fprintf(stderr, "mole: bad --painter '%s' (textures or soft)\n", v.c_str());
-                return 2;
-            }
-            soft_painter = v == "soft";
-        }
-        else if (a == "--offline") offline = true;
-        else if (a == "--screenshot") value(screenshot);
-        else if (a == "--window") {
-            value(v);
-            if (!ParseSize(v, win_w, win_h)) {
-                std::fprintf(stderr, "mole: bad --window '%s' (want WxH, e.g. 450x800)\n", v.c_str());
-                return 2;
-            }
-        }
-        else if (a == "--frames") {
-            value(v);
-            if (!engine::num::ParseInt64(v, runner.frames) || runner.frames < 0) {
-                std::fprintf(stderr, "mole: bad --frames '%s'\n", v.c_str());
-                return 2;
-            }
-            frames_given = true;
-        } else if (a == "--dt") {
-            value(v);
-            if (!engine::num::ParseFloat(v, runner.dt) || !(runner.dt >= 0.0f) || runner.dt > 10.0f) {
-                std::fprintf(stderr, "mole: bad --dt '%s'\n", v.c_str());
-                return 2;
-            }
-            dt_given = true;
-        } else if (a == "--seed") {
-            value(v);
-            int64_t s = 0;
-            if (!engine::num::ParseInt64(v, s)) {
-                std::fprintf(stderr, "mole: bad --seed '%s'\n", v.c_str());
-                return 2;
-            }
-            opt.seed = static_cast<uint64_t>(s);
-            seed_given = true;
-        } else if (a == "--help" || a == "-h") {
-            Usage(stdout);
-            return 0;
-        } else {
-            std::fprintf(stderr, "mole: unknown option '%s'\n", a.c_str());
-            Usage(stderr);
-            return 2;
-        }
-    }
+    Options o;
+    if (int rc = ParseFlags(argc, argv, o); rc >= 0) return rc;
+    GameOptions& opt = o.game;
+    engine::headless::Runner& runner = o.runner;
+    const bool headless = o.headless, trace = o.trace;
+    const std::string& screenshot = o.screenshot;
+    const std::string& script_path = o.script_path;
+    const int win_w = o.win_w, win_h = o.win_h;
 
     if (headless && !screenshot.empty()) {
         std::fputs("mole: --screenshot needs the window (leave out --headless)\n", stderr);
@@ -213,8 +258,8 @@ int main(int argc, char** argv) {
 
     // The simulated ads and the local cloud folder need no network: reachable
     // unless asked otherwise.
-    engine::Application::SetInternetReachable(!offline);
-    engine::Log::SetEchoLevel(quiet ? engine::LogLevel::Warning : engine::LogLevel::Info);
+    engine::Application::SetInternetReachable(!o.offline);
+    engine::Log::SetEchoLevel(o.quiet ? engine::LogLevel::Warning : engine::LogLevel::Info);
     if (!script_path.empty()) {
         // A regular file of bounded size: not a directory, a device or a pipe.
         constexpr size_t kMaxScriptBytes = 16u << 20;
@@ -234,17 +279,17 @@ int main(int argc, char** argv) {
 #ifdef MOLE_HAVE_SDL
     if (!headless) {
         // A person's game differs from run to run unless a seed is asked for.
-        if (!seed_given && script_path.empty()) opt.seed = static_cast<uint64_t>(engine::Clock::HostLocalNow());
+        if (!o.seed_given && script_path.empty()) opt.seed = static_cast<uint64_t>(engine::Clock::HostLocalNow());
         engine::sdl::WindowOptions wo;
         wo.width = win_w;
         wo.height = win_h;
         wo.screenshot = screenshot;
-        wo.frames = frames_given ? runner.frames : (screenshot.empty() ? -1 : 30);
-        wo.fixed_dt = dt_given || !script_path.empty() ? runner.dt : 0.0f;
+        wo.frames = o.frames_given ? runner.frames : (screenshot.empty() ? -1 : 30);
+        wo.fixed_dt = o.dt_given || !script_path.empty() ? runner.dt : 0.0f;
         wo.script = runner.script;
-        wo.unpaced = unpaced;
-        wo.soft_painter = soft_painter;
-        wo.frame_stats = frame_stats;
+        wo.unpaced = o.unpaced;
+        wo.soft_painter = o.soft_painter;
+        wo.frame_stats = o.frame_stats;
         wo.world_to_screen = runner.world_to_screen;
         if (trace) wo.each_frame = TraceInput;
         wo.on_pause = PauseGame;
@@ -267,11 +312,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "mole: %s\n", window.screenshotError().c_str());
             return 1;
         }
-        if (frames_given) std::printf("%s\n", DumpSummary(summary).c_str());
+        if (o.frames_given) std::printf("%s\n", DumpSummary(summary).c_str());
         return ExitStatus(saved);
     }
-#else
-    (void)seed_given;
 #endif
     if (win_w > 0) engine::Input::SetScreenSize(win_w, win_h);
     if (!BootGame(opt, err)) {

@@ -3,15 +3,15 @@
 
 #include <cmath>
 
-#include "bench/BenchGame.h"
 #include "app/Game.h"
-#include "tests/world_lay.h"
+#include "bench/BenchGame.h"
 #include "core/DataHolder.h"
 #include "core/Manager.h"
 #include "core/Utils.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "tests/world_lay.h"
 #include "world/Hole.h"
 #include "world/Mole.h"
 #include "world/Topology.h"

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/AES.h"
-#include "engine/Cipher.h"
 #include "core/DataHelpers.h"
+#include "engine/Cipher.h"
 
 // ---- Checking a store entry as the start-up would read it --------------------
 

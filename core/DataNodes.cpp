@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/AES.h"
+#include "core/DataHelpers.h"
 #include "core/PlayerPrefs.h"
 #include "core/Utils.h"
 #include "engine/Application.h"
@@ -16,7 +17,6 @@
 #include "engine/Log.h"
 #include "engine/Number.h"
 #include "engine/Time.h"
-#include "core/DataHelpers.h"
 
 // ---- Tunnel nodes ----------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/AES.h"
+#include "core/DataHelpers.h"
 #include "core/PlayerPrefs.h"
 #include "core/Utils.h"
 #include "engine/Application.h"
@@ -18,7 +19,6 @@
 #include "engine/Time.h"
 #include "services/WebMediator.h"
 #include "world/Mole.h"
-#include "core/DataHelpers.h"
 
 // ---- Acorns, stomach, sleep, pose ------------------------------------------
 

@@ -10,15 +10,15 @@
 #include <nlohmann/json.hpp>
 
 #include "core/AES.h"
-#include "engine/Cipher.h"
+#include "core/DataHelpers.h"
 #include "core/PlayerPrefs.h"
 #include "core/Utils.h"
 #include "engine/Application.h"
+#include "engine/Cipher.h"
 #include "engine/Content.h"
 #include "engine/Log.h"
 #include "engine/Number.h"
 #include "engine/Time.h"
-#include "core/DataHelpers.h"
 
 // ---- Key texts -------------------------------------------------------------
 

@@ -10,9 +10,9 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "media/SpriteAsset.h"
 #include "services/WebMediator.h"
 #include "texts/TextAsset.h"
-#include "media/SpriteAsset.h"
 
 Loading* Loading::instance = nullptr;
 bool Loading::services_started = false;

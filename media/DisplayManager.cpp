@@ -1,10 +1,10 @@
 #include "media/DisplayManager.h"
 
-#include "core/Utils.h"
-#include "engine/Layers.h"
 #include "core/Manager.h"
+#include "core/Utils.h"
 #include "engine/Content.h"
 #include "engine/Input.h"
+#include "engine/Layers.h"
 #include "engine/Render.h"
 #include "engine/World.h"
 

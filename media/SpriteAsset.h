@@ -7,8 +7,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/Kinds.h"
 #include "core/Data.h"
+#include "core/Kinds.h"
 #include "engine/Content.h"
 #include "engine/Object.h"
 

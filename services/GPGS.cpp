@@ -17,10 +17,10 @@
 #include "engine/Routine.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "ui/UICloudSave.h"
+#include "media/SoundManager.h"
 #include "services/WebMediator.h"
 #include "ui/UI.h"
-#include "media/SoundManager.h"
+#include "ui/UICloudSave.h"
 #include "ui/UISettings.h"
 #include "world/Acorn.h"
 

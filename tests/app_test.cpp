@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include <sys/wait.h>
+
 #include <nlohmann/json.hpp>
 
 #include "TestSupport.h"
@@ -42,13 +44,40 @@ TEST(AppTest, BadFlagsAndScriptsAreRefused) {
     std::string dir = FreshDir("app_bad");
     struct {
         std::string args;
-    } rows[] = {{"--headless --frames x"}, {"--headless --dt -1"}, {"--headless --clock yesterday --frames 1"},
-                {"--headless --nope"}, {"--headless --script " + dir + "/missing.txt"}};
+        int status;
+        std::string err;  // the first line of standard error
+    } rows[] = {
+        {"--headless --frames x", 2, "mole: bad --frames 'x'"},
+        {"--headless --dt -1", 2, "mole: bad --dt '-1'"},
+        {"--headless --seed 1e3", 2, "mole: bad --seed '1e3'"},
+        {"--headless --window 99x800", 2, "mole: bad --window '99x800' (want WxH, e.g. 450x800)"},
+        {"--headless --painter gl", 2, "mole: bad --painter 'gl' (textures or soft)"},
+        {"--headless --clock yesterday --frames 1", 1,
+         "mole: bad --clock 'yesterday' (want 2026-12-26T09:00:00)"},
+        {"--headless --nope", 2, "mole: unknown option '--nope'"},
+        {"--headless --frames=3", 2, "mole: unknown option '--frames=3'"},
+        {"--headless --script " + dir + "/missing.txt", 2,
+         "mole: cannot read script '" + dir + "/missing.txt': no such file"},
+        {"--headless --screenshot x.png", 2, "mole: --screenshot needs the window (leave out --headless)"},
+        // The data folder is named first, so nothing follows the last flag.
+        {"--headless --seed", 2, "mole: --seed needs a value"},
+    };
     for (auto& row : rows) {
-        MoleRun r = RunMole(row.args + " --data-dir " + dir, dir);
-        EXPECT_NE(r.status, 0) << row.args;
-        EXPECT_FALSE(r.err.empty()) << row.args;
+        MoleRun r = RunMole("--data-dir " + dir + " " + row.args, dir);
+        EXPECT_EQ(WEXITSTATUS(r.status), row.status) << row.args;
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), row.err) << row.args;
+        EXPECT_TRUE(r.out.empty()) << row.args;
     }
+    // An unknown flag shows the usage on standard error; asked for, it goes
+    // to standard output and nothing after --help is read.
+    MoleRun unknown = RunMole("--nope", dir);
+    MoleRun help = RunMole("--help --nope", dir);
+    EXPECT_EQ(WEXITSTATUS(help.status), 0);
+    EXPECT_EQ(help.out.rfind("usage: mole [--headless] [options]\n", 0), 0u);
+    EXPECT_EQ(unknown.err, "mole: unknown option '--nope'\n" + help.out);
+    EXPECT_EQ(RunMole("-h", dir).out, help.out);
+    for (const char* flag : {"--data-dir DIR", "--window WxH", "--painter NAME", "--quiet"})
+        EXPECT_NE(help.out.find(std::string("\n  ") + flag + " "), std::string::npos) << flag;
     std::FILE* f = std::fopen((dir + "/bad.txt").c_str(), "w");
     std::fputs("0 tap 10\n", f);
     std::fclose(f);

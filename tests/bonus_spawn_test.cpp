@@ -1,7 +1,7 @@
 // Bonuses put out on tunnel nodes, the countdown of the active bonus and the
 // effects shown on the mole while one runs.
-#include "items_support.h"
 #include "core/PlayerPrefs.h"
+#include "items_support.h"
 #include "town/Bonus.h"
 #include "town/EffectBonus.h"
 #include "ui/UIStomach.h"

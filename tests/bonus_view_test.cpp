@@ -4,13 +4,13 @@
 #include <map>
 
 #include "acorn_fixture.h"
+#include "media/SoundManager.h"
 #include "services/GameCenterManager.h"
 #include "texts/TextAsset.h"
 #include "town/Bonus.h"
 #include "ui/BonusView.h"
-#include "ui/Message.h"
 #include "ui/IrisOut.h"
-#include "media/SoundManager.h"
+#include "ui/Message.h"
 #include "ui/UIAcorn.h"
 #include "ui/UIAcornObject.h"
 

@@ -1,7 +1,7 @@
 // Dig steering: the turn toward the goal, the target angle and the depth bands.
+#include "core/Utils.h"
 #include "dig_support.h"
 #include "ui/ErrorMsg.h"
-#include "core/Utils.h"
 #include "world_graph.h"
 
 TEST(DigSteer, CalcDeltaTurnsTheShortWayWithinTheDepthLimit) {

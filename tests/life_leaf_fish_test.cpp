@@ -1,10 +1,10 @@
 // Leaves on the ground nodes and fish in the sea.
 #include <cmath>
 
-#include "core/Utils.h"
-#include "mole_fixture.h"
 #include "core/Layer.h"
+#include "core/Utils.h"
 #include "engine/Components.h"
+#include "mole_fixture.h"
 #include "world/Fish.h"
 #include "world/Leaf.h"
 

@@ -1,11 +1,11 @@
 // The body rig: mirroring, turns with their clothes frames, part limits,
 // the hunger bubble, markers and sounds.
-#include "mole_fixture.h"
 #include "media/SpriteAsset.h"
+#include "mole_fixture.h"
 
-#include "town/Item.h"
 #include "media/Sound.h"
 #include "media/SoundManager.h"
+#include "town/Item.h"
 #include "world/Hungry.h"
 
 TEST_F(MoleTest, VerticalAnglesAndCurveMirroring) {

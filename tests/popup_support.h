@@ -6,8 +6,8 @@
 
 #include "dig_support.h"
 #include "engine/Input.h"
-#include "ui/Message.h"
 #include "town/Hindrance.h"
+#include "ui/Message.h"
 #include "world/Ground.h"
 #include "world/Indoor.h"
 #include "world/Popup.h"

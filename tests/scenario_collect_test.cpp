@@ -16,8 +16,8 @@
 
 #include "core/Data.h"
 #include "core/Manager.h"
-#include "town/Item.h"
 #include "media/SpriteAsset.h"
+#include "town/Item.h"
 #include "world/Mole.h"
 #include "world/Node.h"
 #include "world/Territory.h"

@@ -7,8 +7,8 @@
 #include "engine/Input.h"
 #include "engine/sdl/Painter.h"
 #include "engine/sdl/Png.h"
-#include "town_support.h"
 #include "media/DisplayManager.h"
+#include "town_support.h"
 
 namespace {
 

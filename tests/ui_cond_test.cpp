@@ -6,8 +6,8 @@
 #include "mole_fixture.h"
 #include "texts/TextAsset.h"
 #include "town/Hindrance.h"
-#include "ui/Method.h"
 #include "ui/CustomText.h"
+#include "ui/Method.h"
 #include "ui/Number.h"
 #include "ui/UI.h"
 

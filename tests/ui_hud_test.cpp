@@ -1,9 +1,9 @@
 // The HUD's acorn counter, stomach gauge and caption as the scene sets them up.
 #include "TestSupport.h"
-#include "engine/Render.h"
-#include "ui/IrisOut.h"
 #include "core/DataHolder.h"
+#include "engine/Render.h"
 #include "media/SpriteAsset.h"
+#include "ui/IrisOut.h"
 #include "ui/UI.h"
 #include "ui/UIAcorn.h"
 #include "ui/UISituation.h"

@@ -2,15 +2,15 @@
 // lookups by enumeration, the outfit rule, and bad indexes.
 #include "TestSupport.h"
 #include "engine/Log.h"
-#include "engine/World.h"
 #include "engine/Render.h"
 #include "engine/TextMeasure.h"
-#include "town/Bonus.h"
-#include "town/Human.h"
-#include "town/Item.h"
+#include "engine/World.h"
 #include "media/FontAsset.h"
 #include "media/MaterialAsset.h"
 #include "media/SpriteAsset.h"
+#include "town/Bonus.h"
+#include "town/Human.h"
+#include "town/Item.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "engine/headless/Headless.h"
 #include "texts/TextAsset.h"
 #include "town/Obstacles.h"
+#include "ui/ErrorMsg.h"
 #include "ui/Message.h"
 #include "ui/Method.h"
-#include "ui/ErrorMsg.h"
 #include "ui/UI.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include "engine/Components.h"
 #include "engine/Log.h"
 #include "engine/TextMeasure.h"
+#include "media/FontAsset.h"
+#include "media/SpriteAsset.h"
 #include "texts/TextAsset.h"
 #include "ui/CustomText.h"
-#include "media/FontAsset.h"
 #include "ui/Number.h"
-#include "media/SpriteAsset.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Moving through the town records map cells, districts and warps; warping moves the mole.
-#include "dig_support.h"
 #include "core/PlayerPrefs.h"
+#include "dig_support.h"
 #include "engine/Log.h"
 #include "texts/TextAsset.h"
 #include "ui/Message.h"

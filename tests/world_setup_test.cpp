@@ -5,18 +5,18 @@
 #include <map>
 
 #include "TestSupport.h"
+#include "core/DataHolder.h"
 #include "core/Pool.h"
 #include "core/Utils.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "store_fixture.h"
+#include "town/Bonus.h"
 #include "world/Ground.h"
+#include "world/Hole.h"
 #include "world/Indoor.h"
 #include "world/Mole.h"
 #include "world/Topology.h"
-#include "core/DataHolder.h"
-#include "town/Bonus.h"
-#include "world/Hole.h"
 
 namespace {
 

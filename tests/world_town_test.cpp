@@ -7,12 +7,12 @@
 #include <queue>
 #include <set>
 
-#include "core/Utils.h"
 #include "TestSupport.h"
 #include "core/Data.h"
 #include "core/DataHolder.h"
 #include "core/Manager.h"
 #include "core/TouchEvent.h"
+#include "core/Utils.h"
 #include "engine/Content.h"
 #include "engine/Log.h"
 #include "town/Item.h"

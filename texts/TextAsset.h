@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Kinds.h"
 #include "core/Data.h"
+#include "core/Kinds.h"
 
 class TextAsset {
 public:

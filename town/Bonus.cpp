@@ -4,8 +4,8 @@
 #include "core/Utils.h"
 #include "engine/Content.h"
 #include "engine/Time.h"
-#include "ui/UI.h"
 #include "media/SpriteAsset.h"
+#include "ui/UI.h"
 #include "ui/UIStomach.h"
 #include "world/Topology.h"
 

@@ -12,8 +12,8 @@
 #include <set>
 #include <vector>
 
-#include "core/Kinds.h"
 #include "core/Data.h"
+#include "core/Kinds.h"
 #include "core/Updater.h"
 #include "core/Utils.h"
 #include "engine/Components.h"

@@ -7,8 +7,8 @@
 #include "core/Utils.h"
 #include "engine/Content.h"
 #include "engine/TextMeasure.h"
-#include "texts/TextAsset.h"
 #include "media/FontAsset.h"
+#include "texts/TextAsset.h"
 
 namespace {
 size_t Utf8Length(unsigned char c) {

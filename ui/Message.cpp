@@ -11,11 +11,11 @@
 #include "engine/Log.h"
 #include "engine/Render.h"
 #include "engine/World.h"
+#include "media/SoundManager.h"
+#include "media/SpriteAsset.h"
 #include "texts/TextAsset.h"
 #include "ui/Common.h"
 #include "ui/CustomText.h"
-#include "media/SoundManager.h"
-#include "media/SpriteAsset.h"
 #include "ui/UI.h"
 
 

@@ -5,8 +5,8 @@
 #include "core/Manager.h"
 #include "core/Utils.h"
 #include "engine/Content.h"
-#include "ui/BonusView.h"
 #include "media/SoundManager.h"
+#include "ui/BonusView.h"
 #include "ui/UIAcorn.h"
 
 void UIAcornObject::Init(BonusView* v) {

@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/Kinds.h"
 #include "core/Data.h"
+#include "core/Kinds.h"
 #include "core/TouchEvent.h"
 #include "engine/Components.h"
 #include "engine/Handle.h"

@@ -15,8 +15,8 @@
 #include "ui/UIItemGet.h"
 #include "ui/UIMap.h"
 #include "ui/UIScreen.h"
-#include "ui/UISituation.h"
 #include "ui/UISettings.h"
+#include "ui/UISituation.h"
 
 namespace {
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }

@@ -7,19 +7,19 @@
 #include "core/Manager.h"
 #include "engine/Content.h"
 #include "engine/Input.h"
-#include "town/Finger.h"
 #include "media/DisplayManager.h"
 #include "media/Sound.h"
 #include "media/SpriteAsset.h"
+#include "town/Finger.h"
 #include "ui/UISituation.h"
 #include "world/Acorn.h"
 #include "world/Ground.h"
 #include "world/Hole.h"
 #include "world/Hungry.h"
 #include "world/Indoor.h"
+#include "world/MoleHelpers.h"
 #include "world/Molehill.h"
 #include "world/MolehillConnect.h"
-#include "world/MoleHelpers.h"
 
 // ---- Body rig ---------------------------------------------------------------------------
 

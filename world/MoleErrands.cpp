@@ -12,9 +12,9 @@
 #include "world/Hole.h"
 #include "world/Hungry.h"
 #include "world/Indoor.h"
+#include "world/MoleHelpers.h"
 #include "world/Molehill.h"
 #include "world/MolehillConnect.h"
-#include "world/MoleHelpers.h"
 
 // ---- Errands -------------------------------------------------------------------------
 

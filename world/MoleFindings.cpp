@@ -7,23 +7,23 @@
 
 #include "engine/Content.h"
 #include "engine/Input.h"
+#include "media/Sound.h"
 #include "ui/BonusView.h"
-#include "ui/MessageCar.h"
 #include "ui/IrisOut.h"
+#include "ui/MessageCar.h"
 #include "ui/Method.h"
 #include "ui/UI.h"
 #include "ui/UIItemGet.h"
 #include "ui/UISleeping.h"
 #include "ui/UIStomach.h"
-#include "media/Sound.h"
 #include "world/Acorn.h"
 #include "world/Ground.h"
 #include "world/Hole.h"
 #include "world/Hungry.h"
 #include "world/Indoor.h"
+#include "world/MoleHelpers.h"
 #include "world/Molehill.h"
 #include "world/MolehillConnect.h"
-#include "world/MoleHelpers.h"
 
 // ---- Acorns --------------------------------------------------------------------------------
 

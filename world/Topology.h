@@ -21,11 +21,11 @@
 #include "engine/SlotDictionary.h"
 #include "town/Item.h"
 #include "world/Indoor.h"
-#include "world/Territory.h"
 #include "world/Leaf.h"
 #include "world/Molehill.h"
 #include "world/Node.h"
 #include "world/Route.h"
+#include "world/Territory.h"
 
 class Car;
 class Human;
