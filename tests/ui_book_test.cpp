@@ -25,6 +25,7 @@
 #include "ui/UI.h"
 #include "ui/UIClothes.h"
 #include "ui/UIItem.h"
+#include "ui/UIScrollController.h"
 #include "ui/UIScroller.h"
 #include "ui/UIStatus.h"
 #include "world/Mole.h"

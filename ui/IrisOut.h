@@ -1,17 +1,11 @@
 #pragma once
 // The opening iris and the spotlight of the guides.
-#include <array>
 #include <functional>
 #include <memory>
-#include <string>
-#include <vector>
 
-#include "engine/Components.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
-
-class TouchEvent;
 
 namespace Common {
 

@@ -1,6 +1,7 @@
 #pragma once
 // The message box: pages of text with an optional picture each, tapped through.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>

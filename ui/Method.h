@@ -1,19 +1,7 @@
 #pragma once
 // Shared checks and operations of the interface.
-#include <array>
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "core/Data.h"
-
-#include "engine/Components.h"
-#include "engine/Handle.h"
-#include "engine/Math.h"
 #include "engine/Object.h"
-
-class TouchEvent;
 
 namespace Common {
 

@@ -1,10 +1,7 @@
 #pragma once
-// The not-enough-acorns prompt: buy opens the acorn shop, close closes it.
-#include <array>
+// The not-enough-acorns prompt: its buy button runs the caller's purchase, close closes it.
 #include <functional>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "engine/Components.h"
 #include "engine/Handle.h"

@@ -1,14 +1,8 @@
 #pragma once
-// The review request: ok opens the store page, cancel closes it.
-#include <array>
-#include <functional>
+// The review request: ok opens the store page and thanks, cancel closes it.
 #include <memory>
-#include <string>
-#include <vector>
 
-#include "engine/Components.h"
 #include "engine/Handle.h"
-#include "engine/Math.h"
 #include "engine/Object.h"
 
 class TouchEvent;

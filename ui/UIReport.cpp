@@ -1,5 +1,6 @@
 #include "ui/UIReport.h"
 #include "core/TouchEvent.h"
+#include "ui/UIScrollController.h"
 #include "ui/UISleeping.h"
 
 #include <algorithm>

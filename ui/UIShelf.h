@@ -11,6 +11,7 @@
 #include "engine/Handle.h"
 #include "texts/TextAsset.h"
 #include "town/Item.h"
+#include "ui/UIScrollController.h"
 #include "ui/UIScroller.h"
 
 class UI;
