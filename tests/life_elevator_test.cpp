@@ -1,7 +1,7 @@
 // The car park lift's doors.
 #include "core/Utils.h"
 #include "mole_fixture.h"
-#include "world/Elevator.h"
+#include "world/Elavator.h"
 #include "world/Indoor.h"
 
 class ElevatorTest : public MoleTest {

@@ -2,7 +2,7 @@
 // taps, from where a player would stand: a tunnel just outside an entrance, the
 // ground in front of the subway stair, the top of the escalator.
 #include "popup_support.h"
-#include "world/Elevator.h"
+#include "world/Elavator.h"
 
 namespace {
 using A = Indoor::Area;

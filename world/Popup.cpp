@@ -6,7 +6,7 @@
 #include "core/Utils.h"
 #include "engine/Content.h"
 #include "media/SoundManager.h"
-#include "world/Elevator.h"
+#include "world/Elavator.h"
 #include "world/Ground.h"
 #include "world/Hole.h"
 #include "world/Mole.h"

@@ -23,7 +23,7 @@
 #include "town/Obstacles.h"
 #include "town/Train.h"
 #include "world/Acorn.h"
-#include "world/Elevator.h"
+#include "world/Elavator.h"
 #include "world/Fish.h"
 #include "world/Ground.h"
 #include "world/Hole.h"

@@ -15,7 +15,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "world/Acorn.h"
-#include "world/Elevator.h"
+#include "world/Elavator.h"
 #include "world/Fish.h"
 #include "world/Ground.h"
 #include "world/Hole.h"

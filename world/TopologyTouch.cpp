@@ -19,7 +19,7 @@
 #include "town/Obstacles.h"
 #include "ui/ErrorMsg.h"
 #include "world/Acorn.h"
-#include "world/Elevator.h"
+#include "world/Elavator.h"
 #include "world/Fish.h"
 #include "world/Ground.h"
 #include "world/Hole.h"

@@ -1,4 +1,4 @@
-#include "world/Elevator.h"
+#include "world/Elavator.h"
 
 #include "core/Utils.h"
 #include "engine/Content.h"
