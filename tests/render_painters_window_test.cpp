@@ -17,7 +17,7 @@ namespace {
 
 class ScenarioWindowPainters : public ScenarioTest {};
 
-void PastLessons(Data& d, std::initializer_list<Data::Key> more = {}) {
+[[maybe_unused]] void PastLessons(Data& d, std::initializer_list<Data::Key> more = {}) {
     for (Data::Key k : {Data::Key::Opening, Data::Key::HelpOper, Data::Key::HelpObstacles, Data::Key::HelpAcorn,
                         Data::Key::GetOpeningAcorn, Data::Key::NearestNode})
         d.SetAchieved(k);
