@@ -242,6 +242,8 @@ static void BM_WindowFrame(benchmark::State& state) {
             state.counters["masks"] = win.tp->stats().masks;
             state.counters["runs"] = win.tp->stats().runs;
             state.counters["fill"] = win.tp->stats().fill;
+            state.counters["damage"] = win.tp->stats().damage;
+            state.counters["drawn"] = win.tp->stats().drawn;
         }
         state.counters["budget%"] = benchmark::Counter(static_cast<double>(state.iterations()) / 7000.0,
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
