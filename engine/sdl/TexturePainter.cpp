@@ -19,6 +19,12 @@ constexpr int64_t kMaxShapePixels = 1 << 22;   // a bigger shape is rasterised s
 constexpr int64_t kMaxBytes = 256ll << 20;     // kept shape and text textures
 constexpr size_t kMaskPictures = 4;            // kept mask pictures (pairs of canvas-sized textures)
 constexpr size_t kAreas = 6;                   // at most this many rectangles redrawn a frame
+constexpr int kAtlas = 2048;                   // the side of the texture small pictures share
+constexpr int kAtlasMax = 256;                 // pictures larger than this get a texture of their own
+// A solid inside of this many pixels (redrawn) is filled plainly, without the
+// texture; smaller ones are drawn with the rest of the batch, since a change
+// of state costs the renderer more than their pixels.
+constexpr float kPlainPixels = 16384.0f;
 
 // FNV-1a over what a frame shows.
 struct Hasher {
@@ -193,8 +199,15 @@ void TexturePainter::Clear() {
         if (t) SDL_DestroyTexture(t);
         t = nullptr;
     };
-    for (auto& [k, t] : shapes_) drop(t.tex);
-    for (auto& [k, t] : texts_) drop(t.tex);
+    batch_v_.clear();
+    batch_i_.clear();
+    for (auto& [k, t] : shapes_)
+        if (!t.atlas) drop(t.tex);
+    for (auto& [k, t] : texts_)
+        if (!t.atlas) drop(t.tex);
+    drop(atlas_);
+    shelves_.clear();
+    atlas_reset_ = -1;
     shapes_.clear();
     texts_.clear();
     bytes_ = 0;
@@ -225,6 +238,7 @@ void TexturePainter::Age() {
     for (auto* map : {&shapes_, &texts_})
         std::erase_if(*map, [&](auto& e) {
             if (!old(e.second.used)) return false;
+            if (e.second.atlas) return true;
             bytes_ -= static_cast<int64_t>(e.second.w) * e.second.h * 4;
             SDL_DestroyTexture(e.second.tex);
             return true;
@@ -258,10 +272,10 @@ bool TexturePainter::EnsureTarget(SDL_Texture*& t, int w, int h, bool* made) {
 
 // A new target forgets the clip: the kept frame gets back the part being redrawn.
 void TexturePainter::SetTarget(SDL_Texture* t) {
-    SDL_SetRenderTarget(ren_, t);
+    SDL_SetRenderTarget(R(), t);
     if (t == target_ && clipping_) {
         const SDL_Rect r{clip_.x0, clip_.y0, clip_.x1 - clip_.x0, clip_.y1 - clip_.y0};
-        SDL_RenderSetClipRect(ren_, &r);
+        SDL_RenderSetClipRect(R(), &r);
     }
 }
 
@@ -286,39 +300,122 @@ TexturePainter::Tex* TexturePainter::ShapeTexture(SpriteShape shape, int w, int 
         } else {
             CoverShape(cov, a, shape, 0, 0, static_cast<float>(w), static_cast<float>(h));
         }
-        std::vector<uint32_t> px(cov.a.size());
-        for (size_t i = 0; i < px.size(); ++i) px[i] = (static_cast<uint32_t>(cov.a[i]) << 24) | 0xFFFFFFu;
         Tex t;
         SolidInside(cov.a, tw, th, t.i0, t.j0, t.i1, t.j1);
-        t.tex = SDL_CreateTexture(ren_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, tw, th);
-        if (!t.tex) return nullptr;
-        SDL_UpdateTexture(t.tex, nullptr, px.data(), tw * 4);
-        SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t.tex, SDL_ScaleModeLinear);
-        t.w = tw;
-        t.h = th;
-        bytes_ += static_cast<int64_t>(tw) * th * 4;
+        if (!Upload(t, cov.a.data(), tw, th)) return nullptr;
         it = shapes_.emplace(key, t).first;
     }
     it->second.used = frame_;
     return &it->second;
 }
 
+// A coverage picture of w x h as white with that alpha: in the shared texture
+// when it fits there, inside a clear ring a texel wide, else in its own.
+bool TexturePainter::Upload(Tex& t, const uint8_t* a, int w, int h) {
+    t.w = w;
+    t.h = h;
+    if (custom_ && w <= kAtlasMax && h <= kAtlasMax) {
+        int x = 0, y = 0;
+        if (!Place(w + 2, h + 2, x, y) && atlas_reset_ != frame_) {
+            // Full: everything in it goes and is put back as it is drawn again.
+            Flush();
+            atlas_reset_ = frame_;
+            shelves_.clear();
+            std::erase_if(shapes_, [](const auto& e) { return e.second.atlas; });
+            std::erase_if(texts_, [](const auto& e) { return e.second.atlas; });
+            if (!Place(w + 2, h + 2, x, y)) x = -1;
+        } else if (x < 0) {
+            x = -1;
+        }
+        if (x >= 0 && atlas_) {
+            std::vector<uint32_t> px(static_cast<size_t>(w + 2) * (h + 2), 0x00FFFFFFu);
+            for (int j = 0; j < h; ++j)
+                for (int i = 0; i < w; ++i)
+                    px[static_cast<size_t>(j + 1) * (w + 2) + i + 1] =
+                        (static_cast<uint32_t>(a[static_cast<size_t>(j) * w + i]) << 24) | 0xFFFFFFu;
+            const SDL_Rect r{x, y, w + 2, h + 2};
+            SDL_UpdateTexture(atlas_, &r, px.data(), (w + 2) * 4);
+            t.tex = atlas_;
+            t.atlas = true;
+            t.u0 = static_cast<float>(x + 1) / kAtlas;
+            t.v0 = static_cast<float>(y + 1) / kAtlas;
+            t.us = static_cast<float>(w) / kAtlas;
+            t.vs = static_cast<float>(h) / kAtlas;
+            return true;
+        }
+    }
+    std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+    for (size_t i = 0; i < px.size(); ++i) px[i] = (static_cast<uint32_t>(a[i]) << 24) | 0xFFFFFFu;
+    t.tex = SDL_CreateTexture(ren_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t.tex) return false;
+    SDL_UpdateTexture(t.tex, nullptr, px.data(), w * 4);
+    SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t.tex, SDL_ScaleModeLinear);
+    bytes_ += static_cast<int64_t>(w) * h * 4;
+    return true;
+}
+
+// Room for w x h in the shared texture, on shelves filled left to right.
+bool TexturePainter::Place(int w, int h, int& x, int& y) {
+    x = y = -1;
+    if (!atlas_) {
+        atlas_ = SDL_CreateTexture(ren_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kAtlas, kAtlas);
+        if (!atlas_) return false;
+        SDL_SetTextureBlendMode(atlas_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(atlas_, SDL_ScaleModeLinear);
+    }
+    Shelf* best = nullptr;
+    for (Shelf& sh : shelves_)
+        if (sh.h >= h && sh.h <= h + h / 4 + 2 && sh.x + w <= kAtlas && (!best || sh.h < best->h)) best = &sh;
+    if (!best) {
+        const int top = shelves_.empty() ? 0 : shelves_.back().y + shelves_.back().h;
+        if (top + h > kAtlas) return false;
+        shelves_.push_back({top, h, 0});
+        best = &shelves_.back();
+    }
+    x = best->x;
+    y = best->y;
+    best->x += w;
+    return true;
+}
+
+// Quads queued while the texture and the blend stay the same are drawn at
+// once: each change of either costs the renderer much more than a quad.
+void TexturePainter::Queue(SDL_Texture* tex, int mode, const SDL_Vertex* v, int nv, const int* idx, int ni) {
+    if (!batch_v_.empty() && (tex != batch_tex_ || mode != batch_mode_)) Flush();
+    batch_tex_ = tex;
+    batch_mode_ = mode;
+    const int base = static_cast<int>(batch_v_.size());
+    batch_v_.insert(batch_v_.end(), v, v + nv);
+    for (int k = 0; k < ni; ++k) batch_i_.push_back(base + idx[k]);
+    if (!custom_) Flush();
+}
+
+void TexturePainter::Flush() {
+    if (batch_v_.empty()) return;
+    SDL_BlendMode was = SDL_BLENDMODE_BLEND;
+    if (!batch_tex_) {
+        SDL_GetRenderDrawBlendMode(ren_, &was);
+        SDL_SetRenderDrawBlendMode(ren_, static_cast<SDL_BlendMode>(batch_mode_));
+    }
+    SDL_RenderGeometry(ren_, batch_tex_, batch_v_.data(), static_cast<int>(batch_v_.size()), batch_i_.data(),
+                       static_cast<int>(batch_i_.size()));
+    if (!batch_tex_) SDL_SetRenderDrawBlendMode(ren_, was);
+    batch_v_.clear();
+    batch_i_.clear();
+}
+
+SDL_Renderer* TexturePainter::R() {
+    Flush();
+    return ren_;
+}
+
 TexturePainter::Tex* TexturePainter::TextTexture(const Painter::TextImage& img) {
     auto it = texts_.find(img.id);
     if (it == texts_.end()) {
         if (img.img.w <= 0 || img.img.h <= 0) return nullptr;
-        std::vector<uint32_t> px(img.img.a.size());
-        for (size_t i = 0; i < px.size(); ++i) px[i] = (static_cast<uint32_t>(img.img.a[i]) << 24) | 0xFFFFFFu;
         Tex t;
-        t.tex = SDL_CreateTexture(ren_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img.img.w, img.img.h);
-        if (!t.tex) return nullptr;
-        SDL_UpdateTexture(t.tex, nullptr, px.data(), img.img.w * 4);
-        SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t.tex, SDL_ScaleModeLinear);
-        t.w = img.img.w;
-        t.h = img.img.h;
-        bytes_ += static_cast<int64_t>(t.w) * t.h * 4;
+        if (!Upload(t, img.img.a.data(), img.img.w, img.img.h)) return nullptr;
         it = texts_.emplace(img.id, t).first;
     }
     it->second.used = frame_;
@@ -333,18 +430,30 @@ void TexturePainter::DrawShape(const Affine& m, SpriteShape shape, float x0, flo
     const float pw = W * sx, ph = H * sy;
     if (!std::isfinite(pw) || !std::isfinite(ph) || pw <= 0 || ph <= 0) return;
     const SDL_Color col = Sdl(c);
+    Tex* t = nullptr;
     auto vertex = [&](float lx, float ly, float u, float v) {
         const Vec3 p = m.Apply({lx, ly, 0});
         SDL_Vertex vx;
         vx.position = {p.x, p.y};
         vx.color = col;
-        vx.tex_coord = {u, v};
+        vx.tex_coord = {t->u0 + u * t->us, t->v0 + v * t->vs};
         return vx;
     };
+    // The pixels of a quad's bounds that are being redrawn.
+    auto redrawn = [&](const SDL_Vertex& a, const SDL_Vertex& b) {
+        const float lx = std::max(std::min(a.position.x, b.position.x), static_cast<float>(clip_.x0));
+        const float hx = std::min(std::max(a.position.x, b.position.x), static_cast<float>(clip_.x1));
+        const float ly = std::max(std::min(a.position.y, b.position.y), static_cast<float>(clip_.y0));
+        const float hy = std::min(std::max(a.position.y, b.position.y), static_cast<float>(clip_.y1));
+        return std::max(0.0f, hx - lx) * std::max(0.0f, hy - ly);
+    };
+    static const int quad[6] = {0, 1, 2, 0, 2, 3};
+    const float cx0 = static_cast<float>(clip_.x0), cy0 = static_cast<float>(clip_.y0);
+    const float cx1 = static_cast<float>(clip_.x1), cy1 = static_cast<float>(clip_.y1);
     if (shape == SpriteShape::Rect && pw >= 1.0f && ph >= 1.0f) {
         // Nine quads over a 4 x 4 texture clear at its rim: each edge ramps
         // over one pixel, as the exact coverage of a box does, at any size.
-        Tex* t = ShapeTexture(SpriteShape::Rect, 2, 2);
+        t = ShapeTexture(SpriteShape::Rect, 2, 2);
         if (!t) return;
         const float ex = (x1 >= x0 ? 0.5f : -0.5f) / sx, ey = (y1 >= y0 ? 0.5f : -0.5f) / sy;
         const float xs[4] = {x0 - ex, x0 + ex, x1 - ex, x1 + ex};
@@ -353,13 +462,12 @@ void TexturePainter::DrawShape(const Affine& m, SpriteShape shape, float x0, flo
         SDL_Vertex v[16];
         for (int j = 0; j < 4; ++j)
             for (int i = 0; i < 4; ++i) v[j * 4 + i] = vertex(xs[i], ys[j], uv[i], uv[j]);
-        // An opaque inside is a plain quad written without blending, which
-        // costs less; so is a large translucent one (not on the software
-        // renderer), blended. Small ones stay whole: breaking the renderer's
-        // batches for them costs more than it saves.
+        // A large inside is a plain quad, written without blending when
+        // opaque, which costs less per pixel and gives the same pixels. On
+        // the software renderer, whose quads are not batched, every opaque
+        // inside is.
         const bool opaque = col.a == 255;
-        const bool plain =
-            opaque || (custom_ && pw * ph >= static_cast<float>(w_) * static_cast<float>(h_) * 0.25f);
+        const bool plain = custom_ ? redrawn(v[5], v[10]) >= kPlainPixels : opaque;
         int idx[54];
         int n = 0;
         for (int j = 0; j < 3; ++j)
@@ -368,20 +476,17 @@ void TexturePainter::DrawShape(const Affine& m, SpriteShape shape, float x0, flo
                 const int a = j * 4 + i, b = a + 1, d = a + 4, e = d + 1;
                 for (int k : {a, b, e, a, e, d}) idx[n++] = k;
             }
-        stats_.fill += Fill(v, 16, w_, h_, static_cast<float>(clip_.x0), static_cast<float>(clip_.y0), static_cast<float>(clip_.x1), static_cast<float>(clip_.y1));
-        SDL_RenderGeometry(ren_, t->tex, v, 16, idx, n);
+        stats_.fill += Fill(v, 16, w_, h_, cx0, cy0, cx1, cy1);
+        Queue(t->tex, SDL_BLENDMODE_BLEND, v, 16, idx, n);
         if (plain) {
             const SDL_Vertex inside[4] = {v[5], v[6], v[10], v[9]};
-            static const int quad[6] = {0, 1, 2, 0, 2, 3};
-            if (opaque) SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_NONE);
-            SDL_RenderGeometry(ren_, nullptr, inside, 4, quad, 6);
-            if (opaque) SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_BLEND);
+            Queue(nullptr, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, inside, 4, quad, 6);
         }
         return;
     }
     int wi = 0, hi = 0;
     ShapeTexels(pw, ph, max_tex_, wi, hi);
-    Tex* t = ShapeTexture(shape, wi, hi);
+    t = ShapeTexture(shape, wi, hi);
     if (!t) return;
     // Texture pixels to local units: the shape fills the inside of the border.
     const float ux = (x1 - x0) / static_cast<float>(wi), uy = (y1 - y0) / static_cast<float>(hi);
@@ -390,35 +495,34 @@ void TexturePainter::DrawShape(const Affine& m, SpriteShape shape, float x0, flo
     // for a rectangle copy, which loses a stretch across a turn.
     SDL_Vertex v[5] = {vertex(lx0, ly0, 0, 0), vertex(lx1, ly0, 1, 0), vertex(lx1, ly1, 1, 1), vertex(lx0, ly1, 0, 1),
                        vertex((lx0 + lx1) * 0.5f, (ly0 + ly1) * 0.5f, 0.5f, 0.5f)};
-    stats_.fill += Fill(v, 5, w_, h_, static_cast<float>(clip_.x0), static_cast<float>(clip_.y0), static_cast<float>(clip_.x1), static_cast<float>(clip_.y1));
+    stats_.fill += Fill(v, 5, w_, h_, cx0, cy0, cx1, cy1);
     // A large solid inside is filled without the texture: the rim around it
     // as eight textured quads, the inside as one plain quad.
     const float tw = static_cast<float>(t->w), th = static_cast<float>(t->h);
     const float ui0 = (static_cast<float>(t->i0) + 0.5f) / tw, ui1 = (static_cast<float>(t->i1) + 0.5f) / tw;
     const float vj0 = (static_cast<float>(t->j0) + 0.5f) / th, vj1 = (static_cast<float>(t->j1) + 0.5f) / th;
-    if (custom_ && t->i1 > t->i0 && t->j1 > t->j0 && (ui1 - ui0) * (vj1 - vj0) * pw * ph >= 4096.0f) {
+    if (custom_ && t->i1 > t->i0 && t->j1 > t->j0) {
         const float us[4] = {0, ui0, ui1, 1}, vs[4] = {0, vj0, vj1, 1};
         SDL_Vertex g[16];
         for (int j = 0; j < 4; ++j)
             for (int i = 0; i < 4; ++i)
                 g[j * 4 + i] = vertex(lx0 + (lx1 - lx0) * us[i], ly0 + (ly1 - ly0) * vs[j], us[i], vs[j]);
-        int idx[48];
-        int n = 0;
-        for (int j = 0; j < 3; ++j)
-            for (int i = 0; i < 3; ++i) {
-                if (i == 1 && j == 1) continue;
-                const int a = j * 4 + i, b = a + 1, d = a + 4, e = d + 1;
-                for (int k : {a, b, e, a, e, d}) idx[n++] = k;
-            }
-        SDL_RenderGeometry(ren_, t->tex, g, 16, idx, n);
-        const SDL_Vertex inside[4] = {g[5], g[6], g[10], g[9]};
-        static const int quad[6] = {0, 1, 2, 0, 2, 3};
-        if (col.a == 255) SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_NONE);
-        SDL_RenderGeometry(ren_, nullptr, inside, 4, quad, 6);
-        if (col.a == 255) SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_BLEND);
-        return;
+        if (redrawn(g[5], g[10]) >= kPlainPixels) {
+            int idx[48];
+            int n = 0;
+            for (int j = 0; j < 3; ++j)
+                for (int i = 0; i < 3; ++i) {
+                    if (i == 1 && j == 1) continue;
+                    const int a = j * 4 + i, b = a + 1, d = a + 4, e = d + 1;
+                    for (int k : {a, b, e, a, e, d}) idx[n++] = k;
+                }
+            Queue(t->tex, SDL_BLENDMODE_BLEND, g, 16, idx, n);
+            const SDL_Vertex inside[4] = {g[5], g[6], g[10], g[9]};
+            Queue(nullptr, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, inside, 4, quad, 6);
+            return;
+        }
     }
-    SDL_RenderGeometry(ren_, t->tex, v, 5, kFan, 12);
+    Queue(t->tex, SDL_BLENDMODE_BLEND, v, 5, kFan, 12);
 }
 
 void TexturePainter::DrawImage(Tex& t, const Affine& toScreen, Color c) {
@@ -438,13 +542,14 @@ void TexturePainter::DrawImage(Tex& t, const Affine& toScreen, Color c) {
         SDL_Vertex vx;
         vx.position = {p.x, p.y};
         vx.color = col;
-        vx.tex_coord = {u, v};
+        vx.tex_coord = {t.u0 + u * t.us, t.v0 + v * t.vs};
         return vx;
     };
     SDL_Vertex v[5] = {vertex(0, 0, 0, 0), vertex(w, 0, 1, 0), vertex(w, h, 1, 1), vertex(0, h, 0, 1),
                        vertex(w * 0.5f, h * 0.5f, 0.5f, 0.5f)};
-    stats_.fill += Fill(v, 5, w_, h_, static_cast<float>(clip_.x0), static_cast<float>(clip_.y0), static_cast<float>(clip_.x1), static_cast<float>(clip_.y1));
-    SDL_RenderGeometry(ren_, t.tex, v, 5, kFan, 12);
+    stats_.fill += Fill(v, 5, w_, h_, static_cast<float>(clip_.x0), static_cast<float>(clip_.y0),
+                        static_cast<float>(clip_.x1), static_cast<float>(clip_.y1));
+    Queue(t.tex, SDL_BLENDMODE_BLEND, v, 5, kFan, 12);
 }
 
 void TexturePainter::DrawItem(const CameraList& cl, const engine::DrawItem& it) {
@@ -521,7 +626,7 @@ TexturePainter::MaskTex& TexturePainter::Masks(const CameraList& cl, int set) {
         const bool in = pass == 0;
         if (custom_) {
             // Coverage as alpha; the cut takes it or its complement.
-            SDL_SetRenderTarget(ren_, mt.in);
+            SDL_SetRenderTarget(R(), mt.in);
             SDL_SetRenderDrawColor(ren_, 255, 255, 255, 0);
             SDL_RenderClear(ren_);
             for (int k : members) {
@@ -530,7 +635,7 @@ TexturePainter::MaskTex& TexturePainter::Masks(const CameraList& cl, int set) {
             }
             continue;
         }
-        SDL_SetRenderTarget(ren_, in ? mt.in : mt.out);
+        SDL_SetRenderTarget(R(), in ? mt.in : mt.out);
         const Uint8 bg = in ? 0 : 255;
         SDL_SetRenderDrawColor(ren_, bg, bg, bg, 255);
         SDL_RenderClear(ren_);
@@ -556,18 +661,18 @@ void TexturePainter::DrawMaskedRun(const CameraList& cl, size_t from, size_t to)
         if (!mt.in || mt.key == 0) return;
         const SDL_Rect r = Within(inside ? SDL_Rect{mt.x, mt.y, mt.w, mt.h} : SDL_Rect{0, 0, w_, h_});
         if (r.w <= 0 || r.h <= 0) return;
-        SDL_SetRenderTarget(ren_, scratch_);
+        SDL_SetRenderTarget(R(), scratch_);
         SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(ren_, 0, 0, 0, 0);
-        SDL_RenderFillRect(ren_, &r);
+        SDL_RenderFillRect(R(), &r);
         SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_BLEND);
         for (size_t i = from; i < to; ++i)
             if (Needed(cl, i)) DrawItem(cl, cl.list.items[i]);
         SDL_SetTextureBlendMode(mt.in, static_cast<SDL_BlendMode>(inside ? keep_in_ : keep_out_));
-        SDL_RenderCopy(ren_, mt.in, &r, &r);
+        SDL_RenderCopy(R(), mt.in, &r, &r);
         SetTarget(target_);
         SDL_SetTextureBlendMode(scratch_, static_cast<SDL_BlendMode>(over_));
-        SDL_RenderCopy(ren_, scratch_, &r, &r);
+        SDL_RenderCopy(R(), scratch_, &r, &r);
         return;
     }
     if (!targets_ || target_ != frame_tex_ || !frame_tex_ || !EnsureTarget(scratch_, w_, h_)) {
@@ -580,20 +685,20 @@ void TexturePainter::DrawMaskedRun(const CameraList& cl, size_t from, size_t to)
     if (!mt.in || !mt.out || mt.key == 0) return;
     SDL_Rect r = Within(inside ? SDL_Rect{mt.x, mt.y, mt.w, mt.h} : SDL_Rect{0, 0, w_, h_});
     if (r.w <= 0 || r.h <= 0) return;  // nothing of them shows
-    SDL_SetRenderTarget(ren_, scratch_);
+    SDL_SetRenderTarget(R(), scratch_);
     SDL_SetTextureBlendMode(frame_tex_, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(ren_, frame_tex_, &r, &r);
+    SDL_RenderCopy(R(), frame_tex_, &r, &r);
     for (size_t i = from; i < to; ++i)
         if (Needed(cl, i)) DrawItem(cl, cl.list.items[i]);
     SDL_Texture* keep = inside ? mt.in : mt.out;
     SDL_Texture* cut = inside ? mt.out : mt.in;
     SDL_SetTextureBlendMode(keep, SDL_BLENDMODE_MOD);
-    SDL_RenderCopy(ren_, keep, &r, &r);
+    SDL_RenderCopy(R(), keep, &r, &r);
     SetTarget(frame_tex_);
     SDL_SetTextureBlendMode(cut, SDL_BLENDMODE_MOD);
-    SDL_RenderCopy(ren_, cut, &r, &r);
+    SDL_RenderCopy(R(), cut, &r, &r);
     SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_ADD);
-    SDL_RenderCopy(ren_, scratch_, &r, &r);
+    SDL_RenderCopy(R(), scratch_, &r, &r);
 }
 
 bool TexturePainter::MakeBlur() {
@@ -609,12 +714,12 @@ bool TexturePainter::MakeBlur() {
         if (!EnsureTarget(halves_[k], sw, sh)) return false;
         SDL_SetTextureScaleMode(src, SDL_ScaleModeLinear);
         SDL_SetTextureBlendMode(src, SDL_BLENDMODE_NONE);
-        SDL_SetRenderTarget(ren_, halves_[k]);
-        SDL_RenderCopy(ren_, src, nullptr, nullptr);
+        SDL_SetRenderTarget(R(), halves_[k]);
+        SDL_RenderCopy(R(), src, nullptr, nullptr);
         src = halves_[k];
     }
     std::vector<uint32_t> px(static_cast<size_t>(sw) * sh);
-    if (SDL_RenderReadPixels(ren_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), sw * 4) != 0) return false;
+    if (SDL_RenderReadPixels(R(), nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), sw * 4) != 0) return false;
     std::vector<float> rgb(px.size() * 3);
     for (size_t i = 0; i < px.size(); ++i) {
         rgb[i * 3] = static_cast<float>((px[i] >> 16) & 0xFF);
@@ -997,12 +1102,13 @@ bool TexturePainter::Paint(int w, int h, bool force) {
         stats_.damage = 1;
         stats_.areas = 1;
         target_ = nullptr;
-        SDL_SetRenderTarget(ren_, nullptr);
+        SDL_SetRenderTarget(R(), nullptr);
         if (!covered) {
             SDL_SetRenderDrawColor(ren_, To8(background.r), To8(background.g), To8(background.b), 255);
             SDL_RenderClear(ren_);
         }
         for (size_t c = first_cam; c < cams.size(); ++c) drawCam(c, lists_[c].from);
+        Flush();
         stats_.shapeTextures = static_cast<int>(shapes_.size());
         return true;
     }
@@ -1020,7 +1126,7 @@ bool TexturePainter::Paint(int w, int h, bool force) {
         const SDL_Rect r{a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0};
         SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(ren_, To8(background.r), To8(background.g), To8(background.b), 255);
-        SDL_RenderFillRect(ren_, &r);
+        SDL_RenderFillRect(R(), &r);
         SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_BLEND);
     };
     if (blur_cam < cams.size() && (below.h != blur_key_ || !blur_)) {
@@ -1084,7 +1190,7 @@ bool TexturePainter::Paint(int w, int h, bool force) {
         clip_ = a;
         clipping_ = a.x0 > 0 || a.y0 > 0 || a.x1 < w || a.y1 < h;
         const SDL_Rect r{a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0};
-        SDL_RenderSetClipRect(ren_, clipping_ ? &r : nullptr);
+        SDL_RenderSetClipRect(R(), clipping_ ? &r : nullptr);
         // Nothing under the top-most opaque rectangle over all of it shows.
         const Cover* cover = nullptr;
         for (size_t k = covers.size(); k-- > 0 && !cover;)
@@ -1096,7 +1202,7 @@ bool TexturePainter::Paint(int w, int h, bool force) {
             continue;
         }
         if (blurred) {
-            SDL_RenderCopy(ren_, blur_, nullptr, nullptr);
+            SDL_RenderCopy(R(), blur_, nullptr, nullptr);
         } else {
             if (!covered) clearArea(a);
             if (blur_cam < cams.size())  // no blur could be made: drawn sharp
@@ -1106,14 +1212,14 @@ bool TexturePainter::Paint(int w, int h, bool force) {
     }
     clip_ = whole;
     clipping_ = false;
-    SDL_RenderSetClipRect(ren_, nullptr);
+    SDL_RenderSetClipRect(R(), nullptr);
     stats_.shapeTextures = static_cast<int>(shapes_.size());
     if (direct) return true;
     target_ = nullptr;
-    SDL_SetRenderTarget(ren_, nullptr);
-    SDL_RenderSetClipRect(ren_, nullptr);
+    SDL_SetRenderTarget(R(), nullptr);
+    SDL_RenderSetClipRect(R(), nullptr);
     SDL_SetTextureBlendMode(frame_tex_, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(ren_, frame_tex_, nullptr, nullptr);
+    SDL_RenderCopy(R(), frame_tex_, nullptr, nullptr);
     if (custom_ && probe_ == Probe::Unknown) {
         // A mark a shade off in the corner: found there at the next frame, the
         // output keeps its pixels from one frame to the next.
@@ -1121,7 +1227,7 @@ bool TexturePainter::Paint(int w, int h, bool force) {
         SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(ren_, static_cast<Uint8>(px >> 16), static_cast<Uint8>(px >> 8),
                                static_cast<Uint8>((px & 0xFF) ^ 1), 255);
-        SDL_RenderDrawPoint(ren_, 0, 0);
+        SDL_RenderDrawPoint(R(), 0, 0);
         SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_BLEND);
         mark_ = OutputPixel();
         probe_ = mark_ != px ? Probe::Marked : Probe::Lost;
@@ -1132,8 +1238,8 @@ bool TexturePainter::Paint(int w, int h, bool force) {
 uint32_t TexturePainter::OutputPixel() {
     uint32_t px = 0;
     const SDL_Rect r{0, 0, 1, 1};
-    SDL_SetRenderTarget(ren_, nullptr);
-    if (SDL_RenderReadPixels(ren_, &r, SDL_PIXELFORMAT_ARGB8888, &px, 4) != 0) return 0;
+    SDL_SetRenderTarget(R(), nullptr);
+    if (SDL_RenderReadPixels(R(), &r, SDL_PIXELFORMAT_ARGB8888, &px, 4) != 0) return 0;
     return px & 0xFFFFFFu;
 }
 

@@ -21,6 +21,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Rect;
+struct SDL_Vertex;
 
 namespace engine::sdl {
 
@@ -68,6 +69,12 @@ private:
         // Texels i0..i1 x j0..j1 (inclusive) are solid white: sampled there
         // the texture is the colour alone. Empty when i1 < i0.
         int i0 = 0, j0 = 0, i1 = -1, j1 = -1;
+        // In the shared texture: its part of it, texture coordinates u0 + u * us.
+        bool atlas = false;
+        float u0 = 0, v0 = 0, us = 1, vs = 1;
+    };
+    struct Shelf {
+        int y = 0, h = 0, x = 0;  // x: where the next picture goes
     };
     // Canvas pixels x0..x1 x y0..y1 (x1, y1 excluded); empty when x1 <= x0 or y1 <= y0.
     struct Area {
@@ -100,6 +107,11 @@ private:
 
     Tex* ShapeTexture(SpriteShape shape, int w, int h);
     Tex* TextTexture(const Painter::TextImage& img);
+    bool Upload(Tex& t, const uint8_t* alpha, int w, int h);
+    bool Place(int w, int h, int& x, int& y);
+    void Queue(SDL_Texture* tex, int mode, const SDL_Vertex* v, int nv, const int* idx, int ni);
+    void Flush();
+    SDL_Renderer* R();  // the renderer, once the queued quads are drawn
     void DrawShape(const Affine& m, SpriteShape shape, float x0, float y0, float x1, float y1, Color c);
     void DrawImage(Tex& t, const Affine& toScreen, Color c);
     void DrawItem(const CameraList& cl, const engine::DrawItem& it);
@@ -127,6 +139,14 @@ private:
     int keep_in_ = 0, keep_out_ = 0, over_ = 0;  // SDL_BlendMode values
     std::unordered_map<uint64_t, Tex> shapes_;
     std::unordered_map<uint64_t, Tex> texts_;  // by text image id
+    SDL_Texture* atlas_ = nullptr;  // small shapes and texts, side by side
+    std::vector<Shelf> shelves_;
+    int64_t atlas_reset_ = -1;  // the frame it was last emptied in
+    // Quads waiting to be drawn with one texture and blend mode.
+    std::vector<SDL_Vertex> batch_v_;
+    std::vector<int> batch_i_;
+    SDL_Texture* batch_tex_ = nullptr;
+    int batch_mode_ = 0;
     std::vector<CameraList> lists_;
     std::vector<Painter::TextPiece> pieces_;
     std::vector<MaskTex> masks_;  // by mask set of the camera being drawn
