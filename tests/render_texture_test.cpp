@@ -45,7 +45,8 @@ public:
             "tri": {"size": [3, 3], "shape": "triangle", "color": "#202020", "pivot": [0.5, 0]},
             "tag": {"size": [7, 2.5], "shape": "rect", "color": "#302820", "label": "Fg7"},
             "hole": {"size": [6, 6], "shape": "circle", "color": "#ffffff"},
-            "cover": {"size": [40, 40], "shape": "rect", "color": "#101010"}
+            "cover": {"size": [40, 40], "shape": "rect", "color": "#101010"},
+            "panel": {"size": [9, 5], "shape": "rect", "color": "#c0a080"}
         })";
         std::filesystem::create_directories(dir / "settings");
         std::filesystem::copy_file(std::filesystem::path(engine::Application::contentPath()) / "settings/fonts.json",
@@ -255,6 +256,7 @@ TEST_F(TexturePainterTest, RedrawsWhereSomethingChangedAsAWholeFrameWould) {
     mask->SetLocalPosition({-4, -7, 0});
     mask->AddComponent<engine::SpriteMask>()->sprite = "hole";
     Put("egg", {-4, -8, 0}, 7)->maskInteraction = engine::MaskInteraction::VisibleInsideMask;
+    Put("panel", {4, 4, 0}, 8);  // hides part of the egg
     engine::sdl::TexturePainter tp(ren);
     std::string err;
     ASSERT_TRUE(tp.Init(err)) << err;
@@ -280,6 +282,7 @@ TEST_F(TexturePainterTest, RedrawsWhereSomethingChangedAsAWholeFrameWould) {
              ball->gameObject()->SetLocalPosition({-6, 0, 0});
          }},
         {"the mask moved", [&] { mask->SetLocalPosition({-3, -8, 0}); }},
+        {"under the panel", [&] { egg->gameObject()->SetLocalPosition({4, 3, 0}); }},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);

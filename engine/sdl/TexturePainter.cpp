@@ -859,6 +859,18 @@ void TexturePainter::Damage(std::vector<Area>& out, bool full) {
     if (full) out.assign(1, all);
 }
 
+bool TexturePainter::Needed(const CameraList& cl, size_t i) const {
+    const Area& b = cl.box[i];
+    if (cl.hidden[i] || !b.Meets(clip_)) return false;
+    const Area in{std::max(b.x0, clip_.x0), std::max(b.y0, clip_.y0), std::min(b.x1, clip_.x1), std::min(b.y1, clip_.y1)};
+    const size_t c = static_cast<size_t>(&cl - lists_.data());
+    for (const Over& o : overs_)
+        if ((o.c > c || (o.c == c && o.i > i)) && o.inside.x0 <= in.x0 && o.inside.y0 <= in.y0 &&
+            o.inside.x1 >= in.x1 && o.inside.y1 >= in.y1)
+            return false;
+    return true;
+}
+
 SDL_Rect TexturePainter::Within(SDL_Rect r) const {
     const int x0 = std::max(r.x, clip_.x0), y0 = std::max(r.y, clip_.y0);
     const int x1 = std::min(r.x + r.w, clip_.x1), y1 = std::min(r.y + r.h, clip_.y1);
@@ -1181,6 +1193,21 @@ bool TexturePainter::Paint(int w, int h, bool force) {
     kept_ = true;
     if (areas.empty() && !force) return false;
     stats_.drew = true;
+    // Tall rectangles are redrawn in bands, each from the top-most opaque
+    // rectangle over all of it: whole screens mostly are bands of ground,
+    // soil and panels, each hiding what lies under it.
+    {
+        std::vector<Area> bands;
+        const int band = std::max(64, h / 8);
+        for (const Area& a : areas) {
+            if (a.y1 - a.y0 <= band + band / 2) {
+                bands.push_back(a);
+                continue;
+            }
+            for (int y = a.y0; y < a.y1; y += band) bands.push_back({a.x0, y, a.x1, std::min(a.y1, y + band)});
+        }
+        areas.swap(bands);
+    }
     stats_.areas = static_cast<int>(areas.size());
 
     target_ = direct ? nullptr : frame_tex_;
@@ -1191,6 +1218,12 @@ bool TexturePainter::Paint(int w, int h, bool force) {
         clipping_ = a.x0 > 0 || a.y0 > 0 || a.x1 < w || a.y1 < h;
         const SDL_Rect r{a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0};
         SDL_RenderSetClipRect(R(), clipping_ ? &r : nullptr);
+        overs_.clear();
+        for (const Cover& k : covers)
+            if (k.inside.Meets(a))
+                overs_.push_back({k.c, k.i,
+                                 Area{std::max(k.inside.x0, a.x0), std::max(k.inside.y0, a.y0),
+                                      std::min(k.inside.x1, a.x1), std::min(k.inside.y1, a.y1)}});
         // Nothing under the top-most opaque rectangle over all of it shows.
         const Cover* cover = nullptr;
         for (size_t k = covers.size(); k-- > 0 && !cover;)
@@ -1212,6 +1245,7 @@ bool TexturePainter::Paint(int w, int h, bool force) {
     }
     clip_ = whole;
     clipping_ = false;
+    overs_.clear();
     SDL_RenderSetClipRect(R(), nullptr);
     stats_.shapeTextures = static_cast<int>(shapes_.size());
     if (direct) return true;

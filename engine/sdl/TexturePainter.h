@@ -122,8 +122,9 @@ private:
     Area ItemBox(const CameraList& cl, const engine::DrawItem& it);
     void Damage(std::vector<Area>& out, bool full);
     uint32_t OutputPixel();  // the output's top-left pixel, RGB
-    // Item i of the list shows and draws in what is being redrawn.
-    bool Needed(const CameraList& cl, size_t i) const { return !cl.hidden[i] && cl.box[i].Meets(clip_); }
+    // Item i of the list shows and draws in what is being redrawn, and not
+    // only under an opaque rectangle drawn after it.
+    bool Needed(const CameraList& cl, size_t i) const;
     SDL_Rect Within(SDL_Rect r) const;  // cut to what is being redrawn
     bool MakeBlur();
     void Age();
@@ -170,6 +171,11 @@ private:
     uint32_t mark_ = 0;
     int marks_ = 0;  // marks found
     Area clip_;               // what is being redrawn
+    struct Over {
+        size_t c, i;  // camera list and item
+        Area inside;  // its solid inside within clip_
+    };
+    std::vector<Over> overs_;  // opaque rectangles over part of clip_
     bool clipping_ = false;   // only that
     Stats stats_;
 };
