@@ -1193,6 +1193,7 @@ bool TexturePainter::Paint(int w, int h, bool force) {
     kept_ = true;
     if (areas.empty() && !force) return false;
     stats_.drew = true;
+    stats_.inPlace = direct;
     // Tall rectangles are redrawn in bands, each from the top-most opaque
     // rectangle over all of it: whole screens mostly are bands of ground,
     // soil and panels, each hiding what lies under it.

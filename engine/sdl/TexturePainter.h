@@ -58,6 +58,7 @@ public:
         double damage = 0;      // pixels redrawn in the last frame, in canvases
         double fill = 0;        // pixels covered by the last frame's quads, in canvases
         bool drew = false;      // the last Paint drew
+        bool inPlace = false;   // it drew on the output's own pixels, kept from the frame before
     };
     const Stats& stats() const { return stats_; }
 
