@@ -24,7 +24,7 @@ constexpr int kAtlasMax = 256;                 // pictures larger than this get 
 // A solid inside of this many pixels (redrawn) is filled plainly, without the
 // texture; smaller ones are drawn with the rest of the batch, since a change
 // of state costs the renderer more than their pixels.
-constexpr float kPlainPixels = 16384.0f;
+constexpr float kPlainPixels = 4096.0f;
 
 // FNV-1a over what a frame shows.
 struct Hasher {
