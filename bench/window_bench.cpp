@@ -3,6 +3,10 @@
 // texture painter beside the software one, in one run. Needs a display that
 // fits the window (xvfb-run -s "-screen 0 1080x1920x24") or SDL's offscreen
 // video driver; without one the benchmarks are skipped.
+// Counters of the texture painter's last frame: damage (the share of the
+// screen redrawn), drawn (item draws there), fill (their quads' pixels there,
+// in screens), in_place (drawn on the window's own pixels, kept from the frame
+// before, rather than in a texture copied to it).
 #ifdef MOLE_HAVE_SDL
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -242,6 +246,9 @@ static void BM_WindowFrame(benchmark::State& state) {
             state.counters["masks"] = win.tp->stats().masks;
             state.counters["runs"] = win.tp->stats().runs;
             state.counters["fill"] = win.tp->stats().fill;
+            state.counters["damage"] = win.tp->stats().damage;
+            state.counters["drawn"] = win.tp->stats().drawn;
+            state.counters["in_place"] = win.tp->stats().inPlace;
         }
         state.counters["budget%"] = benchmark::Counter(static_cast<double>(state.iterations()) / 7000.0,
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

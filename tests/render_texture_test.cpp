@@ -1,6 +1,7 @@
 // The texture painter against the software painter, on SDL's software
 // renderer (no display needed): the same scenes give the same pictures up to
-// the edges, and a frame is drawn only when something on it changed.
+// the edges, and a frame is drawn only when something on it changed, and then
+// only where it changed, as the whole frame drawn anew would show it.
 #ifdef MOLE_HAVE_SDL
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -44,7 +45,8 @@ public:
             "tri": {"size": [3, 3], "shape": "triangle", "color": "#202020", "pivot": [0.5, 0]},
             "tag": {"size": [7, 2.5], "shape": "rect", "color": "#302820", "label": "Fg7"},
             "hole": {"size": [6, 6], "shape": "circle", "color": "#ffffff"},
-            "cover": {"size": [40, 40], "shape": "rect", "color": "#101010"}
+            "cover": {"size": [40, 40], "shape": "rect", "color": "#101010"},
+            "panel": {"size": [9, 5], "shape": "rect", "color": "#c0a080"}
         })";
         std::filesystem::create_directories(dir / "settings");
         std::filesystem::copy_file(std::filesystem::path(engine::Application::contentPath()) / "settings/fonts.json",
@@ -241,6 +243,61 @@ TEST_F(TexturePainterTest, DrawsOnlyWhenSomethingChangedAndNothingUnderACover) {
     tp.Paint(kW, kH);
     EXPECT_EQ(tp.stats().items, 1);
     EXPECT_EQ(tp.stats().skipped, 1);
+}
+
+TEST_F(TexturePainterTest, RedrawsWhereSomethingChangedAsAWholeFrameWould) {
+    Put("back", {0, 0, 0}, 0);
+    engine::SpriteRenderer* box = Put("box", {-3, 6, 0}, 2);
+    engine::SpriteRenderer* pill = Put("pill", {-2, 5, 0}, 3);
+    engine::SpriteRenderer* egg = Put("egg", {3, 2, 0}, 4);
+    engine::SpriteRenderer* tag = Put("tag", {0, -3, 0}, 5);
+    engine::SpriteRenderer* ball = Put("ball", {4, -8, 0}, 6);
+    auto* mask = engine::World::CreateObject("mask");
+    mask->SetLocalPosition({-4, -7, 0});
+    mask->AddComponent<engine::SpriteMask>()->sprite = "hole";
+    Put("egg", {-4, -8, 0}, 7)->maskInteraction = engine::MaskInteraction::VisibleInsideMask;
+    Put("panel", {4, 4, 0}, 8);  // hides part of the egg
+    engine::sdl::TexturePainter tp(ren);
+    std::string err;
+    ASSERT_TRUE(tp.Init(err)) << err;
+    // A few frames first: the painter finds out whether the window keeps its
+    // pixels from one frame to the next, and then draws there.
+    for (int i = 0; i < 4; ++i) {
+        tp.Paint(kW, kH, true);
+        if (win) SDL_RenderPresent(ren);
+    }
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"moved", [&] { box->gameObject()->SetLocalPosition({-5, 8, 0}); }},
+        {"see-through", [&] { egg->color = {1, 1, 1, 0.4f}; }},
+        {"brought in front", [&] { box->sortingOrder = 9; }},
+        {"relabelled", [&] { tag->label = "Qj"; }},
+        {"turned", [&] { pill->gameObject()->SetLocalEulerZ(35); }},
+        {"gone", [&] { ball->gameObject()->SetActive(false); }},
+        {"back elsewhere",
+         [&] {
+             ball->gameObject()->SetActive(true);
+             ball->gameObject()->SetLocalPosition({-6, 0, 0});
+         }},
+        {"the mask moved", [&] { mask->SetLocalPosition({-3, -8, 0}); }},
+        {"under the panel", [&] { egg->gameObject()->SetLocalPosition({4, 3, 0}); }},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        ASSERT_TRUE(tp.Paint(kW, kH));
+        EXPECT_LT(tp.stats().damage, 0.5);
+        const std::vector<uint32_t> part = Read();
+        if (win) SDL_RenderPresent(ren);
+        tp.Forget();
+        ASSERT_TRUE(tp.Paint(kW, kH, true));
+        EXPECT_EQ(tp.stats().damage, 1.0);
+        const std::vector<uint32_t> whole = Read();
+        if (win) SDL_RenderPresent(ren);
+        EXPECT_EQ(Far(part, whole, 2), 0);
+    }
 }
 
 }  // namespace

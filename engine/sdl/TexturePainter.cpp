@@ -8,6 +8,7 @@
 
 #include "engine/Components.h"
 #include "engine/Log.h"
+#include "engine/TextMeasure.h"
 #include "engine/sdl/Raster.h"
 
 namespace engine::sdl {
@@ -17,6 +18,13 @@ constexpr int64_t kKeepFrames = 300;           // textures unused this long are 
 constexpr int64_t kMaxShapePixels = 1 << 22;   // a bigger shape is rasterised smaller and stretched
 constexpr int64_t kMaxBytes = 256ll << 20;     // kept shape and text textures
 constexpr size_t kMaskPictures = 4;            // kept mask pictures (pairs of canvas-sized textures)
+constexpr size_t kAreas = 6;                   // at most this many rectangles redrawn a frame
+constexpr int kAtlas = 2048;                   // the side of the texture small pictures share
+constexpr int kAtlasMax = 256;                 // pictures larger than this get a texture of their own
+// A solid inside of this many pixels (redrawn) is filled plainly, without the
+// texture; smaller ones are drawn with the rest of the batch, since a change
+// of state costs the renderer more than their pixels.
+constexpr float kPlainPixels = 4096.0f;
 
 // FNV-1a over what a frame shows.
 struct Hasher {
@@ -56,6 +64,8 @@ void HashWhat(Hasher& h, const DrawItem& it) {
 
 void HashItem(Hasher& h, const DrawItem& it) {
     h.Pod(static_cast<int>(it.kind));
+    h.Pod(it.label.size());
+    h.Bytes(it.label.data(), it.label.size());
     h.Mat(it.world);
     h.Col(it.color);
     h.Pod(static_cast<int>(it.mask));
@@ -73,16 +83,7 @@ void HashItem(Hasher& h, const DrawItem& it) {
         h.Pod(static_cast<int>(t->anchor));
         h.Pod(static_cast<int>(t->alignment));
         h.Pod(t->richText);
-    }
-}
-
-void HashMasks(Hasher& h, const DrawList& list) {
-    if (!list.anyMasked) return;
-    for (const MaskItem& m : list.masks) {
-        h.Pod(m.def);
-        h.Mat(m.world);
-        const float r[4] = {m.x0, m.y0, m.x1, m.y1};
-        h.Bytes(r, sizeof r);
+        h.Pod(t->fontStyle);
     }
 }
 
@@ -97,8 +98,20 @@ int Quantise(float v) {
     return std::max(step, static_cast<int>(std::lround(v / static_cast<float>(step))) * step);
 }
 
-// The area of a quad's bounds on a canvas of w x h, in canvases.
-double Fill(const SDL_Vertex* v, int n, int w, int h) {
+// The size of the texture a shape of pw x ph pixels is rasterised at.
+void ShapeTexels(float pw, float ph, int max_tex, int& wi, int& hi) {
+    wi = Quantise(pw);
+    hi = Quantise(ph);
+    const float big = std::max(static_cast<float>(std::max(wi, hi)) / static_cast<float>(max_tex - 2),
+                               std::sqrt(static_cast<float>(wi) * static_cast<float>(hi) / kMaxShapePixels));
+    if (big > 1.0f) {
+        wi = std::max(1, static_cast<int>(static_cast<float>(wi) / big));
+        hi = std::max(1, static_cast<int>(static_cast<float>(hi) / big));
+    }
+}
+
+// The part of a quad's bounds inside `clip` on a canvas of w x h, in canvases.
+double Fill(const SDL_Vertex* v, int n, int w, int h, float cx0, float cy0, float cx1, float cy1) {
     float lx = v[0].position.x, hx = lx, ly = v[0].position.y, hy = ly;
     for (int i = 1; i < n; ++i) {
         lx = std::min(lx, v[i].position.x);
@@ -106,8 +119,8 @@ double Fill(const SDL_Vertex* v, int n, int w, int h) {
         ly = std::min(ly, v[i].position.y);
         hy = std::max(hy, v[i].position.y);
     }
-    const double a = std::max(0.0f, std::min(hx, static_cast<float>(w)) - std::max(lx, 0.0f)) *
-                     static_cast<double>(std::max(0.0f, std::min(hy, static_cast<float>(h)) - std::max(ly, 0.0f)));
+    const double a = std::max(0.0f, std::min(hx, cx1) - std::max(lx, cx0)) *
+                     static_cast<double>(std::max(0.0f, std::min(hy, cy1) - std::max(ly, cy0)));
     return w > 0 && h > 0 ? a / (static_cast<double>(w) * h) : 0.0;
 }
 
@@ -186,8 +199,15 @@ void TexturePainter::Clear() {
         if (t) SDL_DestroyTexture(t);
         t = nullptr;
     };
-    for (auto& [k, t] : shapes_) drop(t.tex);
-    for (auto& [k, t] : texts_) drop(t.tex);
+    batch_v_.clear();
+    batch_i_.clear();
+    for (auto& [k, t] : shapes_)
+        if (!t.atlas) drop(t.tex);
+    for (auto& [k, t] : texts_)
+        if (!t.atlas) drop(t.tex);
+    drop(atlas_);
+    shelves_.clear();
+    atlas_reset_ = -1;
     shapes_.clear();
     texts_.clear();
     bytes_ = 0;
@@ -203,6 +223,11 @@ void TexturePainter::Clear() {
     halves_.clear();
     blur_key_ = 0;
     last_key_ = 0;
+    kept_ = false;
+    probe_ = Probe::Unknown;
+    marks_ = 0;
+    last_shown_.clear();
+    last_at_.clear();
 }
 
 void TexturePainter::Age() {
@@ -213,6 +238,7 @@ void TexturePainter::Age() {
     for (auto* map : {&shapes_, &texts_})
         std::erase_if(*map, [&](auto& e) {
             if (!old(e.second.used)) return false;
+            if (e.second.atlas) return true;
             bytes_ -= static_cast<int64_t>(e.second.w) * e.second.h * 4;
             SDL_DestroyTexture(e.second.tex);
             return true;
@@ -225,7 +251,8 @@ void TexturePainter::Age() {
     });
 }
 
-bool TexturePainter::EnsureTarget(SDL_Texture*& t, int w, int h) {
+bool TexturePainter::EnsureTarget(SDL_Texture*& t, int w, int h, bool* made) {
+    if (made) *made = false;
     if (t) {
         int tw = 0, th = 0;
         SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
@@ -239,7 +266,17 @@ bool TexturePainter::EnsureTarget(SDL_Texture*& t, int w, int h) {
         return false;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    if (made) *made = true;
     return true;
+}
+
+// A new target forgets the clip: the kept frame gets back the part being redrawn.
+void TexturePainter::SetTarget(SDL_Texture* t) {
+    SDL_SetRenderTarget(R(), t);
+    if (t == target_ && clipping_) {
+        const SDL_Rect r{clip_.x0, clip_.y0, clip_.x1 - clip_.x0, clip_.y1 - clip_.y0};
+        SDL_RenderSetClipRect(R(), &r);
+    }
 }
 
 TexturePainter::Tex* TexturePainter::ShapeTexture(SpriteShape shape, int w, int h) {
@@ -263,39 +300,122 @@ TexturePainter::Tex* TexturePainter::ShapeTexture(SpriteShape shape, int w, int 
         } else {
             CoverShape(cov, a, shape, 0, 0, static_cast<float>(w), static_cast<float>(h));
         }
-        std::vector<uint32_t> px(cov.a.size());
-        for (size_t i = 0; i < px.size(); ++i) px[i] = (static_cast<uint32_t>(cov.a[i]) << 24) | 0xFFFFFFu;
         Tex t;
         SolidInside(cov.a, tw, th, t.i0, t.j0, t.i1, t.j1);
-        t.tex = SDL_CreateTexture(ren_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, tw, th);
-        if (!t.tex) return nullptr;
-        SDL_UpdateTexture(t.tex, nullptr, px.data(), tw * 4);
-        SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t.tex, SDL_ScaleModeLinear);
-        t.w = tw;
-        t.h = th;
-        bytes_ += static_cast<int64_t>(tw) * th * 4;
+        if (!Upload(t, cov.a.data(), tw, th)) return nullptr;
         it = shapes_.emplace(key, t).first;
     }
     it->second.used = frame_;
     return &it->second;
 }
 
+// A coverage picture of w x h as white with that alpha: in the shared texture
+// when it fits there, inside a clear ring a texel wide, else in its own.
+bool TexturePainter::Upload(Tex& t, const uint8_t* a, int w, int h) {
+    t.w = w;
+    t.h = h;
+    if (custom_ && w <= kAtlasMax && h <= kAtlasMax) {
+        int x = 0, y = 0;
+        if (!Place(w + 2, h + 2, x, y) && atlas_reset_ != frame_) {
+            // Full: everything in it goes and is put back as it is drawn again.
+            Flush();
+            atlas_reset_ = frame_;
+            shelves_.clear();
+            std::erase_if(shapes_, [](const auto& e) { return e.second.atlas; });
+            std::erase_if(texts_, [](const auto& e) { return e.second.atlas; });
+            if (!Place(w + 2, h + 2, x, y)) x = -1;
+        } else if (x < 0) {
+            x = -1;
+        }
+        if (x >= 0 && atlas_) {
+            std::vector<uint32_t> px(static_cast<size_t>(w + 2) * (h + 2), 0x00FFFFFFu);
+            for (int j = 0; j < h; ++j)
+                for (int i = 0; i < w; ++i)
+                    px[static_cast<size_t>(j + 1) * (w + 2) + i + 1] =
+                        (static_cast<uint32_t>(a[static_cast<size_t>(j) * w + i]) << 24) | 0xFFFFFFu;
+            const SDL_Rect r{x, y, w + 2, h + 2};
+            SDL_UpdateTexture(atlas_, &r, px.data(), (w + 2) * 4);
+            t.tex = atlas_;
+            t.atlas = true;
+            t.u0 = static_cast<float>(x + 1) / kAtlas;
+            t.v0 = static_cast<float>(y + 1) / kAtlas;
+            t.us = static_cast<float>(w) / kAtlas;
+            t.vs = static_cast<float>(h) / kAtlas;
+            return true;
+        }
+    }
+    std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+    for (size_t i = 0; i < px.size(); ++i) px[i] = (static_cast<uint32_t>(a[i]) << 24) | 0xFFFFFFu;
+    t.tex = SDL_CreateTexture(ren_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t.tex) return false;
+    SDL_UpdateTexture(t.tex, nullptr, px.data(), w * 4);
+    SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t.tex, SDL_ScaleModeLinear);
+    bytes_ += static_cast<int64_t>(w) * h * 4;
+    return true;
+}
+
+// Room for w x h in the shared texture, on shelves filled left to right.
+bool TexturePainter::Place(int w, int h, int& x, int& y) {
+    x = y = -1;
+    if (!atlas_) {
+        atlas_ = SDL_CreateTexture(ren_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kAtlas, kAtlas);
+        if (!atlas_) return false;
+        SDL_SetTextureBlendMode(atlas_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(atlas_, SDL_ScaleModeLinear);
+    }
+    Shelf* best = nullptr;
+    for (Shelf& sh : shelves_)
+        if (sh.h >= h && sh.h <= h + h / 4 + 2 && sh.x + w <= kAtlas && (!best || sh.h < best->h)) best = &sh;
+    if (!best) {
+        const int top = shelves_.empty() ? 0 : shelves_.back().y + shelves_.back().h;
+        if (top + h > kAtlas) return false;
+        shelves_.push_back({top, h, 0});
+        best = &shelves_.back();
+    }
+    x = best->x;
+    y = best->y;
+    best->x += w;
+    return true;
+}
+
+// Quads queued while the texture and the blend stay the same are drawn at
+// once: each change of either costs the renderer much more than a quad.
+void TexturePainter::Queue(SDL_Texture* tex, int mode, const SDL_Vertex* v, int nv, const int* idx, int ni) {
+    if (!batch_v_.empty() && (tex != batch_tex_ || mode != batch_mode_)) Flush();
+    batch_tex_ = tex;
+    batch_mode_ = mode;
+    const int base = static_cast<int>(batch_v_.size());
+    batch_v_.insert(batch_v_.end(), v, v + nv);
+    for (int k = 0; k < ni; ++k) batch_i_.push_back(base + idx[k]);
+    if (!custom_) Flush();
+}
+
+void TexturePainter::Flush() {
+    if (batch_v_.empty()) return;
+    SDL_BlendMode was = SDL_BLENDMODE_BLEND;
+    if (!batch_tex_) {
+        SDL_GetRenderDrawBlendMode(ren_, &was);
+        SDL_SetRenderDrawBlendMode(ren_, static_cast<SDL_BlendMode>(batch_mode_));
+    }
+    SDL_RenderGeometry(ren_, batch_tex_, batch_v_.data(), static_cast<int>(batch_v_.size()), batch_i_.data(),
+                       static_cast<int>(batch_i_.size()));
+    if (!batch_tex_) SDL_SetRenderDrawBlendMode(ren_, was);
+    batch_v_.clear();
+    batch_i_.clear();
+}
+
+SDL_Renderer* TexturePainter::R() {
+    Flush();
+    return ren_;
+}
+
 TexturePainter::Tex* TexturePainter::TextTexture(const Painter::TextImage& img) {
     auto it = texts_.find(img.id);
     if (it == texts_.end()) {
         if (img.img.w <= 0 || img.img.h <= 0) return nullptr;
-        std::vector<uint32_t> px(img.img.a.size());
-        for (size_t i = 0; i < px.size(); ++i) px[i] = (static_cast<uint32_t>(img.img.a[i]) << 24) | 0xFFFFFFu;
         Tex t;
-        t.tex = SDL_CreateTexture(ren_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img.img.w, img.img.h);
-        if (!t.tex) return nullptr;
-        SDL_UpdateTexture(t.tex, nullptr, px.data(), img.img.w * 4);
-        SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t.tex, SDL_ScaleModeLinear);
-        t.w = img.img.w;
-        t.h = img.img.h;
-        bytes_ += static_cast<int64_t>(t.w) * t.h * 4;
+        if (!Upload(t, img.img.a.data(), img.img.w, img.img.h)) return nullptr;
         it = texts_.emplace(img.id, t).first;
     }
     it->second.used = frame_;
@@ -310,18 +430,30 @@ void TexturePainter::DrawShape(const Affine& m, SpriteShape shape, float x0, flo
     const float pw = W * sx, ph = H * sy;
     if (!std::isfinite(pw) || !std::isfinite(ph) || pw <= 0 || ph <= 0) return;
     const SDL_Color col = Sdl(c);
+    Tex* t = nullptr;
     auto vertex = [&](float lx, float ly, float u, float v) {
         const Vec3 p = m.Apply({lx, ly, 0});
         SDL_Vertex vx;
         vx.position = {p.x, p.y};
         vx.color = col;
-        vx.tex_coord = {u, v};
+        vx.tex_coord = {t->u0 + u * t->us, t->v0 + v * t->vs};
         return vx;
     };
+    // The pixels of a quad's bounds that are being redrawn.
+    auto redrawn = [&](const SDL_Vertex& a, const SDL_Vertex& b) {
+        const float lx = std::max(std::min(a.position.x, b.position.x), static_cast<float>(clip_.x0));
+        const float hx = std::min(std::max(a.position.x, b.position.x), static_cast<float>(clip_.x1));
+        const float ly = std::max(std::min(a.position.y, b.position.y), static_cast<float>(clip_.y0));
+        const float hy = std::min(std::max(a.position.y, b.position.y), static_cast<float>(clip_.y1));
+        return std::max(0.0f, hx - lx) * std::max(0.0f, hy - ly);
+    };
+    static const int quad[6] = {0, 1, 2, 0, 2, 3};
+    const float cx0 = static_cast<float>(clip_.x0), cy0 = static_cast<float>(clip_.y0);
+    const float cx1 = static_cast<float>(clip_.x1), cy1 = static_cast<float>(clip_.y1);
     if (shape == SpriteShape::Rect && pw >= 1.0f && ph >= 1.0f) {
         // Nine quads over a 4 x 4 texture clear at its rim: each edge ramps
         // over one pixel, as the exact coverage of a box does, at any size.
-        Tex* t = ShapeTexture(SpriteShape::Rect, 2, 2);
+        t = ShapeTexture(SpriteShape::Rect, 2, 2);
         if (!t) return;
         const float ex = (x1 >= x0 ? 0.5f : -0.5f) / sx, ey = (y1 >= y0 ? 0.5f : -0.5f) / sy;
         const float xs[4] = {x0 - ex, x0 + ex, x1 - ex, x1 + ex};
@@ -330,13 +462,12 @@ void TexturePainter::DrawShape(const Affine& m, SpriteShape shape, float x0, flo
         SDL_Vertex v[16];
         for (int j = 0; j < 4; ++j)
             for (int i = 0; i < 4; ++i) v[j * 4 + i] = vertex(xs[i], ys[j], uv[i], uv[j]);
-        // An opaque inside is a plain quad written without blending, which
-        // costs less; so is a large translucent one (not on the software
-        // renderer), blended. Small ones stay whole: breaking the renderer's
-        // batches for them costs more than it saves.
+        // A large inside is a plain quad, written without blending when
+        // opaque, which costs less per pixel and gives the same pixels. On
+        // the software renderer, whose quads are not batched, every opaque
+        // inside is.
         const bool opaque = col.a == 255;
-        const bool plain =
-            opaque || (custom_ && pw * ph >= static_cast<float>(w_) * static_cast<float>(h_) * 0.25f);
+        const bool plain = custom_ ? redrawn(v[5], v[10]) >= kPlainPixels : opaque;
         int idx[54];
         int n = 0;
         for (int j = 0; j < 3; ++j)
@@ -345,25 +476,17 @@ void TexturePainter::DrawShape(const Affine& m, SpriteShape shape, float x0, flo
                 const int a = j * 4 + i, b = a + 1, d = a + 4, e = d + 1;
                 for (int k : {a, b, e, a, e, d}) idx[n++] = k;
             }
-        stats_.fill += Fill(v, 16, w_, h_);
-        SDL_RenderGeometry(ren_, t->tex, v, 16, idx, n);
+        stats_.fill += Fill(v, 16, w_, h_, cx0, cy0, cx1, cy1);
+        Queue(t->tex, SDL_BLENDMODE_BLEND, v, 16, idx, n);
         if (plain) {
             const SDL_Vertex inside[4] = {v[5], v[6], v[10], v[9]};
-            static const int quad[6] = {0, 1, 2, 0, 2, 3};
-            if (opaque) SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_NONE);
-            SDL_RenderGeometry(ren_, nullptr, inside, 4, quad, 6);
-            if (opaque) SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_BLEND);
+            Queue(nullptr, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, inside, 4, quad, 6);
         }
         return;
     }
-    int wi = Quantise(pw), hi = Quantise(ph);
-    const float big = std::max(static_cast<float>(std::max(wi, hi)) / static_cast<float>(max_tex_ - 2),
-                               std::sqrt(static_cast<float>(wi) * static_cast<float>(hi) / kMaxShapePixels));
-    if (big > 1.0f) {
-        wi = std::max(1, static_cast<int>(static_cast<float>(wi) / big));
-        hi = std::max(1, static_cast<int>(static_cast<float>(hi) / big));
-    }
-    Tex* t = ShapeTexture(shape, wi, hi);
+    int wi = 0, hi = 0;
+    ShapeTexels(pw, ph, max_tex_, wi, hi);
+    t = ShapeTexture(shape, wi, hi);
     if (!t) return;
     // Texture pixels to local units: the shape fills the inside of the border.
     const float ux = (x1 - x0) / static_cast<float>(wi), uy = (y1 - y0) / static_cast<float>(hi);
@@ -372,35 +495,34 @@ void TexturePainter::DrawShape(const Affine& m, SpriteShape shape, float x0, flo
     // for a rectangle copy, which loses a stretch across a turn.
     SDL_Vertex v[5] = {vertex(lx0, ly0, 0, 0), vertex(lx1, ly0, 1, 0), vertex(lx1, ly1, 1, 1), vertex(lx0, ly1, 0, 1),
                        vertex((lx0 + lx1) * 0.5f, (ly0 + ly1) * 0.5f, 0.5f, 0.5f)};
-    stats_.fill += Fill(v, 5, w_, h_);
+    stats_.fill += Fill(v, 5, w_, h_, cx0, cy0, cx1, cy1);
     // A large solid inside is filled without the texture: the rim around it
     // as eight textured quads, the inside as one plain quad.
     const float tw = static_cast<float>(t->w), th = static_cast<float>(t->h);
     const float ui0 = (static_cast<float>(t->i0) + 0.5f) / tw, ui1 = (static_cast<float>(t->i1) + 0.5f) / tw;
     const float vj0 = (static_cast<float>(t->j0) + 0.5f) / th, vj1 = (static_cast<float>(t->j1) + 0.5f) / th;
-    if (custom_ && t->i1 > t->i0 && t->j1 > t->j0 && (ui1 - ui0) * (vj1 - vj0) * pw * ph >= 4096.0f) {
+    if (custom_ && t->i1 > t->i0 && t->j1 > t->j0) {
         const float us[4] = {0, ui0, ui1, 1}, vs[4] = {0, vj0, vj1, 1};
         SDL_Vertex g[16];
         for (int j = 0; j < 4; ++j)
             for (int i = 0; i < 4; ++i)
                 g[j * 4 + i] = vertex(lx0 + (lx1 - lx0) * us[i], ly0 + (ly1 - ly0) * vs[j], us[i], vs[j]);
-        int idx[48];
-        int n = 0;
-        for (int j = 0; j < 3; ++j)
-            for (int i = 0; i < 3; ++i) {
-                if (i == 1 && j == 1) continue;
-                const int a = j * 4 + i, b = a + 1, d = a + 4, e = d + 1;
-                for (int k : {a, b, e, a, e, d}) idx[n++] = k;
-            }
-        SDL_RenderGeometry(ren_, t->tex, g, 16, idx, n);
-        const SDL_Vertex inside[4] = {g[5], g[6], g[10], g[9]};
-        static const int quad[6] = {0, 1, 2, 0, 2, 3};
-        if (col.a == 255) SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_NONE);
-        SDL_RenderGeometry(ren_, nullptr, inside, 4, quad, 6);
-        if (col.a == 255) SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_BLEND);
-        return;
+        if (redrawn(g[5], g[10]) >= kPlainPixels) {
+            int idx[48];
+            int n = 0;
+            for (int j = 0; j < 3; ++j)
+                for (int i = 0; i < 3; ++i) {
+                    if (i == 1 && j == 1) continue;
+                    const int a = j * 4 + i, b = a + 1, d = a + 4, e = d + 1;
+                    for (int k : {a, b, e, a, e, d}) idx[n++] = k;
+                }
+            Queue(t->tex, SDL_BLENDMODE_BLEND, g, 16, idx, n);
+            const SDL_Vertex inside[4] = {g[5], g[6], g[10], g[9]};
+            Queue(nullptr, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, inside, 4, quad, 6);
+            return;
+        }
     }
-    SDL_RenderGeometry(ren_, t->tex, v, 5, kFan, 12);
+    Queue(t->tex, SDL_BLENDMODE_BLEND, v, 5, kFan, 12);
 }
 
 void TexturePainter::DrawImage(Tex& t, const Affine& toScreen, Color c) {
@@ -420,17 +542,18 @@ void TexturePainter::DrawImage(Tex& t, const Affine& toScreen, Color c) {
         SDL_Vertex vx;
         vx.position = {p.x, p.y};
         vx.color = col;
-        vx.tex_coord = {u, v};
+        vx.tex_coord = {t.u0 + u * t.us, t.v0 + v * t.vs};
         return vx;
     };
     SDL_Vertex v[5] = {vertex(0, 0, 0, 0), vertex(w, 0, 1, 0), vertex(w, h, 1, 1), vertex(0, h, 0, 1),
                        vertex(w * 0.5f, h * 0.5f, 0.5f, 0.5f)};
-    stats_.fill += Fill(v, 5, w_, h_);
-    SDL_RenderGeometry(ren_, t.tex, v, 5, kFan, 12);
+    stats_.fill += Fill(v, 5, w_, h_, static_cast<float>(clip_.x0), static_cast<float>(clip_.y0),
+                        static_cast<float>(clip_.x1), static_cast<float>(clip_.y1));
+    Queue(t.tex, SDL_BLENDMODE_BLEND, v, 5, kFan, 12);
 }
 
 void TexturePainter::DrawItem(const CameraList& cl, const engine::DrawItem& it) {
-    ++stats_.items;
+    ++stats_.drawn;
     if (it.kind == engine::DrawItem::Kind::Sprite) {
         DrawShape(cl.view * it.world, it.def->shape, it.x0, it.y0, it.x1, it.y1, it.color);
         Painter::TextPiece label;
@@ -503,7 +626,7 @@ TexturePainter::MaskTex& TexturePainter::Masks(const CameraList& cl, int set) {
         const bool in = pass == 0;
         if (custom_) {
             // Coverage as alpha; the cut takes it or its complement.
-            SDL_SetRenderTarget(ren_, mt.in);
+            SDL_SetRenderTarget(R(), mt.in);
             SDL_SetRenderDrawColor(ren_, 255, 255, 255, 0);
             SDL_RenderClear(ren_);
             for (int k : members) {
@@ -512,7 +635,7 @@ TexturePainter::MaskTex& TexturePainter::Masks(const CameraList& cl, int set) {
             }
             continue;
         }
-        SDL_SetRenderTarget(ren_, in ? mt.in : mt.out);
+        SDL_SetRenderTarget(R(), in ? mt.in : mt.out);
         const Uint8 bg = in ? 0 : 255;
         SDL_SetRenderDrawColor(ren_, bg, bg, bg, 255);
         SDL_RenderClear(ren_);
@@ -522,7 +645,7 @@ TexturePainter::MaskTex& TexturePainter::Masks(const CameraList& cl, int set) {
             DrawShape(cl.view * m.world, m.def->shape, m.x0, m.y0, m.x1, m.y1, ink);
         }
     }
-    SDL_SetRenderTarget(ren_, target_);
+    SetTarget(target_);
     return mt;
 }
 
@@ -536,46 +659,46 @@ void TexturePainter::DrawMaskedRun(const CameraList& cl, size_t from, size_t to)
         ++stats_.runs;
         MaskTex& mt = Masks(cl, first.maskSet);
         if (!mt.in || mt.key == 0) return;
-        const SDL_Rect r = inside ? SDL_Rect{mt.x, mt.y, mt.w, mt.h} : SDL_Rect{0, 0, w_, h_};
+        const SDL_Rect r = Within(inside ? SDL_Rect{mt.x, mt.y, mt.w, mt.h} : SDL_Rect{0, 0, w_, h_});
         if (r.w <= 0 || r.h <= 0) return;
-        SDL_SetRenderTarget(ren_, scratch_);
+        SDL_SetRenderTarget(R(), scratch_);
         SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(ren_, 0, 0, 0, 0);
-        SDL_RenderFillRect(ren_, &r);
+        SDL_RenderFillRect(R(), &r);
         SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_BLEND);
         for (size_t i = from; i < to; ++i)
-            if (!cl.hidden[i]) DrawItem(cl, cl.list.items[i]);
+            if (Needed(cl, i)) DrawItem(cl, cl.list.items[i]);
         SDL_SetTextureBlendMode(mt.in, static_cast<SDL_BlendMode>(inside ? keep_in_ : keep_out_));
-        SDL_RenderCopy(ren_, mt.in, &r, &r);
-        SDL_SetRenderTarget(ren_, target_);
+        SDL_RenderCopy(R(), mt.in, &r, &r);
+        SetTarget(target_);
         SDL_SetTextureBlendMode(scratch_, static_cast<SDL_BlendMode>(over_));
-        SDL_RenderCopy(ren_, scratch_, &r, &r);
+        SDL_RenderCopy(R(), scratch_, &r, &r);
         return;
     }
     if (!targets_ || target_ != frame_tex_ || !frame_tex_ || !EnsureTarget(scratch_, w_, h_)) {
         for (size_t i = from; i < to; ++i)
-            if (!cl.hidden[i]) DrawItem(cl, cl.list.items[i]);
+            if (Needed(cl, i)) DrawItem(cl, cl.list.items[i]);
         return;
     }
     ++stats_.runs;
     MaskTex& mt = Masks(cl, first.maskSet);
     if (!mt.in || !mt.out || mt.key == 0) return;
-    SDL_Rect r = inside ? SDL_Rect{mt.x, mt.y, mt.w, mt.h} : SDL_Rect{0, 0, w_, h_};
+    SDL_Rect r = Within(inside ? SDL_Rect{mt.x, mt.y, mt.w, mt.h} : SDL_Rect{0, 0, w_, h_});
     if (r.w <= 0 || r.h <= 0) return;  // nothing of them shows
-    SDL_SetRenderTarget(ren_, scratch_);
+    SDL_SetRenderTarget(R(), scratch_);
     SDL_SetTextureBlendMode(frame_tex_, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(ren_, frame_tex_, &r, &r);
+    SDL_RenderCopy(R(), frame_tex_, &r, &r);
     for (size_t i = from; i < to; ++i)
-        if (!cl.hidden[i]) DrawItem(cl, cl.list.items[i]);
+        if (Needed(cl, i)) DrawItem(cl, cl.list.items[i]);
     SDL_Texture* keep = inside ? mt.in : mt.out;
     SDL_Texture* cut = inside ? mt.out : mt.in;
     SDL_SetTextureBlendMode(keep, SDL_BLENDMODE_MOD);
-    SDL_RenderCopy(ren_, keep, &r, &r);
-    SDL_SetRenderTarget(ren_, frame_tex_);
+    SDL_RenderCopy(R(), keep, &r, &r);
+    SetTarget(frame_tex_);
     SDL_SetTextureBlendMode(cut, SDL_BLENDMODE_MOD);
-    SDL_RenderCopy(ren_, cut, &r, &r);
+    SDL_RenderCopy(R(), cut, &r, &r);
     SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_ADD);
-    SDL_RenderCopy(ren_, scratch_, &r, &r);
+    SDL_RenderCopy(R(), scratch_, &r, &r);
 }
 
 bool TexturePainter::MakeBlur() {
@@ -591,12 +714,12 @@ bool TexturePainter::MakeBlur() {
         if (!EnsureTarget(halves_[k], sw, sh)) return false;
         SDL_SetTextureScaleMode(src, SDL_ScaleModeLinear);
         SDL_SetTextureBlendMode(src, SDL_BLENDMODE_NONE);
-        SDL_SetRenderTarget(ren_, halves_[k]);
-        SDL_RenderCopy(ren_, src, nullptr, nullptr);
+        SDL_SetRenderTarget(R(), halves_[k]);
+        SDL_RenderCopy(R(), src, nullptr, nullptr);
         src = halves_[k];
     }
     std::vector<uint32_t> px(static_cast<size_t>(sw) * sh);
-    if (SDL_RenderReadPixels(ren_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), sw * 4) != 0) return false;
+    if (SDL_RenderReadPixels(R(), nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), sw * 4) != 0) return false;
     std::vector<float> rgb(px.size() * 3);
     for (size_t i = 0; i < px.size(); ++i) {
         rgb[i * 3] = static_cast<float>((px[i] >> 16) & 0xFF);
@@ -622,6 +745,138 @@ bool TexturePainter::MakeBlur() {
     return true;
 }
 
+// Where an item draws on the canvas, with a margin for its soft edges.
+TexturePainter::Area TexturePainter::ItemBox(const CameraList& cl, const engine::DrawItem& it) {
+    float lx = 1e30f, hx = -1e30f, ly = 1e30f, hy = -1e30f;
+    auto add = [&](const Affine& m, float ax, float ay, float bx, float by, float pad) {
+        for (float cx : {ax, bx})
+            for (float cy : {ay, by}) {
+                const Vec3 p = m.Apply({cx, cy, 0});
+                lx = std::min(lx, p.x - pad);
+                hx = std::max(hx, p.x + pad);
+                ly = std::min(ly, p.y - pad);
+                hy = std::max(hy, p.y + pad);
+            }
+    };
+    if (it.kind == engine::DrawItem::Kind::Sprite) {
+        const Affine m = cl.view * it.world;
+        float pad = 2;
+        if (it.def->shape != SpriteShape::Rect) {
+            // The clear rim of a shape's texture is a texel wide, which may be
+            // several pixels for a large one.
+            const float pw = std::abs(it.x1 - it.x0) * std::hypot(m.a, m.b);
+            const float ph = std::abs(it.y1 - it.y0) * std::hypot(m.c, m.d);
+            if (std::isfinite(pw) && std::isfinite(ph) && pw > 0 && ph > 0) {
+                int wi = 0, hi = 0;
+                ShapeTexels(pw, ph, max_tex_, wi, hi);
+                pad += std::max(pw / static_cast<float>(wi), ph / static_cast<float>(hi));
+            }
+        }
+        add(m, it.x0, it.y0, it.x1, it.y1, pad);
+        Painter::TextPiece label;
+        if (text_.LabelPiece(cl.view, it, w_, h_, label))
+            add(label.toScreen, 0, 0, static_cast<float>(label.image->img.w), static_cast<float>(label.image->img.h), 2);
+    } else {
+        text_.TextPieces(cl.view, it, pieces_);
+        for (const Painter::TextPiece& p : pieces_)
+            add(p.toScreen, 0, 0, static_cast<float>(p.image->img.w), static_cast<float>(p.image->img.h), 2);
+    }
+    if (!(lx <= hx) || !(ly <= hy)) return {};
+    const float W = static_cast<float>(w_), H = static_cast<float>(h_);
+    Area a;
+    a.x0 = static_cast<int>(std::floor(std::clamp(lx, 0.0f, W)));
+    a.x1 = static_cast<int>(std::ceil(std::clamp(hx, 0.0f, W)));
+    a.y0 = static_cast<int>(std::floor(std::clamp(ly, 0.0f, H)));
+    a.y1 = static_cast<int>(std::ceil(std::clamp(hy, 0.0f, H)));
+    return a;
+}
+
+// The places to redraw: where items appeared or went since the last frame,
+// or are drawn in another order than there, as a few rectangles; the whole
+// canvas when `full` or when they cover much of it.
+void TexturePainter::Damage(std::vector<Area>& out, bool full) {
+    out.clear();
+    const Area all{0, 0, w_, h_};
+    if (!full) {
+        std::vector<char> matched(last_shown_.size(), 0);
+        size_t top = 0;
+        bool any = false;
+        for (const Shown& s : shown_) {
+            auto f = last_at_.find(s.key);
+            if (f == last_at_.end()) {
+                out.push_back(s.box);
+                continue;
+            }
+            matched[f->second] = 1;
+            // Behind something it was in front of: where they overlap lies in its box.
+            if (any && f->second < top) {
+                out.push_back(s.box);
+            } else {
+                top = f->second;
+                any = true;
+            }
+        }
+        for (size_t i = 0; i < last_shown_.size(); ++i)
+            if (!matched[i]) out.push_back(last_shown_[i].box);
+        std::erase_if(out, [](const Area& a) { return a.Empty(); });
+        auto join = [](const Area& a, const Area& b) {
+            return Area{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+        };
+        if (out.size() > 48) {
+            Area u = out[0];
+            for (const Area& a : out) u = join(u, a);
+            out.assign(1, u);
+        }
+        // Rectangles that meet, or nearly, become one; past a few, the pair
+        // whose join adds least.
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (size_t i = 0; i < out.size() && !merged; ++i)
+                for (size_t j = i + 1; j < out.size() && !merged; ++j) {
+                    const Area near{out[i].x0 - 8, out[i].y0 - 8, out[i].x1 + 8, out[i].y1 + 8};
+                    if (!near.Meets(out[j])) continue;
+                    out[i] = join(out[i], out[j]);
+                    out.erase(out.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                }
+        }
+        while (out.size() > kAreas) {
+            size_t bi = 0, bj = 1;
+            int64_t best = INT64_MAX;
+            for (size_t i = 0; i < out.size(); ++i)
+                for (size_t j = i + 1; j < out.size(); ++j) {
+                    const int64_t added = join(out[i], out[j]).Size() - out[i].Size() - out[j].Size();
+                    if (added < best) {
+                        best = added;
+                        bi = i;
+                        bj = j;
+                    }
+                }
+            out[bi] = join(out[bi], out[bj]);
+            out.erase(out.begin() + static_cast<std::ptrdiff_t>(bj));
+        }
+    }
+    if (full) out.assign(1, all);
+}
+
+bool TexturePainter::Needed(const CameraList& cl, size_t i) const {
+    const Area& b = cl.box[i];
+    if (cl.hidden[i] || !b.Meets(clip_)) return false;
+    const Area in{std::max(b.x0, clip_.x0), std::max(b.y0, clip_.y0), std::min(b.x1, clip_.x1), std::min(b.y1, clip_.y1)};
+    const size_t c = static_cast<size_t>(&cl - lists_.data());
+    for (const Over& o : overs_)
+        if ((o.c > c || (o.c == c && o.i > i)) && o.inside.x0 <= in.x0 && o.inside.y0 <= in.y0 &&
+            o.inside.x1 >= in.x1 && o.inside.y1 >= in.y1)
+            return false;
+    return true;
+}
+
+SDL_Rect TexturePainter::Within(SDL_Rect r) const {
+    const int x0 = std::max(r.x, clip_.x0), y0 = std::max(r.y, clip_.y0);
+    const int x1 = std::min(r.x + r.w, clip_.x1), y1 = std::min(r.y + r.h, clip_.y1);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
 bool TexturePainter::Paint(int w, int h, bool force) {
     ++frame_;
     text_.Age();
@@ -634,6 +889,8 @@ bool TexturePainter::Paint(int w, int h, bool force) {
         w_ = w;
         h_ = h;
         blur_key_ = 0;
+        if (probe_ != Probe::Lost) probe_ = Probe::Unknown;
+        marks_ = 0;
         force = true;
     }
     std::vector<Camera*> all = DrawingCameras();
@@ -733,51 +990,43 @@ bool TexturePainter::Paint(int w, int h, bool force) {
             }
         }
     }
-    auto hashCam = [&](Hasher& hs, size_t c) {
-        const CameraList& cl = lists_[c];
-        hs.Pod(c);
-        hs.Mat(cl.view);
-        HashMasks(hs, cl.list);
-        for (size_t i = cl.from; i < cl.list.items.size(); ++i)
-            if (!cl.hidden[i]) HashItem(hs, cl.list.items[i]);
-    };
-    // The blur is made when a screen opens and kept while the same things
-    // stand behind it under the same cameras; their moving about (a breath,
-    // a passing car) is not followed.
-    auto hashWhat = [&](Hasher& hs, size_t c) {
-        const CameraList& cl = lists_[c];
-        hs.Pod(c);
-        hs.Mat(cl.view);
-        for (size_t i = cl.from; i < cl.list.items.size(); ++i)
-            if (!cl.hidden[i]) HashWhat(hs, cl.list.items[i]);
-    };
-    Hasher below;  // what the blur is made of
-    below.Pod(w);
-    below.Pod(h);
-    below.Col(background);
-    below.Pod(covered);
-    const size_t top_from = blur_cam < cams.size() ? blur_cam + 1 : first_cam;
-    if (blur_cam < cams.size())
-        for (size_t c = first_cam; c <= blur_cam; ++c) hashWhat(below, c);
-    Hasher frame;
-    frame.Pod(below.h);
-    frame.Pod(blur_cam);
-    for (size_t c = top_from; c < cams.size(); ++c) hashCam(frame, c);
-    if (!force && frame.h == last_key_) return false;
-    last_key_ = frame.h;
-    stats_.drew = true;
-
-    auto masked = [&](size_t c) {
-        const CameraList& cl = lists_[c];
-        if (!cl.list.anyMasked) return false;
-        for (size_t i = cl.from; i < cl.list.items.size(); ++i)
-            if (cl.list.items[i].mask != MaskInteraction::None && cl.list.items[i].maskSet >= 0) return true;
-        return false;
-    };
-    auto drawCam = [&](size_t c) {
-        const CameraList& cl = lists_[c];
-        ++stats_.cameras;
+    // What each item that shows looks like and where it draws. Items cut by
+    // masks depend on the masks and on the run they are drawn in, too.
+    for (size_t c = first_cam; c < cams.size(); ++c) {
+        CameraList& cl = lists_[c];
         const auto& items = cl.list.items;
+        cl.box.assign(items.size(), Area{});
+        cl.key.assign(items.size(), 0);
+        std::vector<uint64_t> sets(cl.list.maskSets.size(), 0);
+        for (size_t k = 0; k < sets.size(); ++k) {
+            Hasher hs;
+            for (int m : cl.list.maskSets[k]) {
+                const MaskItem& mi = cl.list.masks[static_cast<size_t>(m)];
+                hs.Pod(mi.def);
+                hs.Mat(mi.world);
+                const float r[4] = {mi.x0, mi.y0, mi.x1, mi.y1};
+                hs.Bytes(r, sizeof r);
+            }
+            sets[k] = hs.h;
+        }
+        auto keyOf = [&](size_t i, size_t run, size_t at, size_t len) {
+            const engine::DrawItem& it = items[i];
+            Hasher hs;
+            hs.Mat(cl.view);
+            HashItem(hs, it);
+            if (len > 0) {
+                hs.Pod(sets[static_cast<size_t>(it.maskSet)]);
+                hs.Pod(run);
+                hs.Pod(at);
+                hs.Pod(len);
+            }
+            // The same item twice in one place: told apart by its turn.
+            uint64_t key = hs.h;
+            while (!seen_.insert(key).second) key = key * 1099511628211ull + 0x9E3779B97F4A7C15ull;
+            cl.key[i] = key;
+            auto f = last_at_.find(key);
+            cl.box[i] = f != last_at_.end() ? last_shown_[f->second].box : ItemBox(cl, it);
+        };
         for (size_t i = cl.from; i < items.size();) {
             const engine::DrawItem& it = items[i];
             if (cl.hidden[i]) {
@@ -787,50 +1036,248 @@ bool TexturePainter::Paint(int w, int h, bool force) {
             if (it.mask != MaskInteraction::None && it.maskSet >= 0) {
                 size_t j = i + 1;
                 while (j < items.size() && items[j].mask == it.mask && items[j].maskSet == it.maskSet) ++j;
-                DrawMaskedRun(cl, i, j);
+                for (size_t k = i; k < j; ++k)
+                    if (!cl.hidden[k]) keyOf(k, i, k - i, j - i);
                 i = j;
             } else {
-                DrawItem(cl, it);
+                keyOf(i, 0, 0, 0);
+                ++i;
+            }
+        }
+    }
+    seen_.clear();
+    Hasher scene;  // what every pixel depends on
+    scene.Pod(w);
+    scene.Pod(h);
+    scene.Col(background);
+    scene.Pod(covered);
+    scene.Str(TextMeasure::defaultFont());
+    for (size_t c = first_cam; c < cams.size(); ++c) scene.Mat(lists_[c].view);  // a camera moved: all of it moved
+    // The blur of what stands behind the top screens: made when a screen
+    // opens and kept while the same things stand behind it under the same
+    // cameras; their moving about (a breath, a passing car) is not followed.
+    Hasher below;
+    below.Pod(scene.h);
+    const size_t top_from = blur_cam < cams.size() ? blur_cam + 1 : first_cam;
+    if (blur_cam < cams.size())
+        for (size_t c = first_cam; c <= blur_cam; ++c) {
+            const CameraList& cl = lists_[c];
+            below.Pod(c);
+            below.Mat(cl.view);
+            for (size_t i = cl.from; i < cl.list.items.size(); ++i)
+                if (!cl.hidden[i]) HashWhat(below, cl.list.items[i]);
+        }
+
+    auto drawCam = [&](size_t c, size_t from) {
+        const CameraList& cl = lists_[c];
+        ++stats_.cameras;
+        const auto& items = cl.list.items;
+        for (size_t i = from; i < items.size();) {
+            const engine::DrawItem& it = items[i];
+            if (cl.hidden[i]) {
+                ++i;
+                continue;
+            }
+            if (it.mask != MaskInteraction::None && it.maskSet >= 0) {
+                size_t j = i + 1;
+                while (j < items.size() && items[j].mask == it.mask && items[j].maskSet == it.maskSet) ++j;
+                bool any = false;
+                for (size_t k = i; k < j && !any; ++k) any = Needed(cl, k);
+                if (any) DrawMaskedRun(cl, i, j);
+                i = j;
+            } else {
+                if (Needed(cl, i)) DrawItem(cl, it);
                 ++i;
             }
         }
     };
-    auto clear = [&] {
-        if (covered) return;
-        SDL_SetRenderDrawColor(ren_, To8(background.r), To8(background.g), To8(background.b), 255);
-        SDL_RenderClear(ren_);
-    };
+    const Area whole{0, 0, w, h};
+    clip_ = whole;
+    clipping_ = false;
     SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_BLEND);
+    bool fresh = false;
+    if (!targets_ || !EnsureTarget(frame_tex_, w, h, &fresh)) {
+        // Nowhere to keep the frame: the whole of it is drawn to the output
+        // when anything changed.
+        Hasher frame;
+        frame.Pod(scene.h);
+        for (size_t c = first_cam; c < cams.size(); ++c)
+            for (size_t i = lists_[c].from; i < lists_[c].list.items.size(); ++i)
+                if (!lists_[c].hidden[i]) {
+                    frame.Pod(lists_[c].key[i]);
+                    ++stats_.items;
+                }
+        if (!force && frame.h == last_key_) return false;
+        last_key_ = frame.h;
+        kept_ = false;
+        stats_.drew = true;
+        stats_.damage = 1;
+        stats_.areas = 1;
+        target_ = nullptr;
+        SDL_SetRenderTarget(R(), nullptr);
+        if (!covered) {
+            SDL_SetRenderDrawColor(ren_, To8(background.r), To8(background.g), To8(background.b), 255);
+            SDL_RenderClear(ren_);
+        }
+        for (size_t c = first_cam; c < cams.size(); ++c) drawCam(c, lists_[c].from);
+        Flush();
+        stats_.shapeTextures = static_cast<int>(shapes_.size());
+        return true;
+    }
+    // Whether the output kept the last frame through the present: then the
+    // frame is redrawn there in place, without a copy of the whole of it.
+    if (probe_ == Probe::Marked) {
+        const uint32_t px = OutputPixel();
+        probe_ = px == mark_ ? (++marks_ >= 2 ? Probe::Kept : Probe::Unknown) : Probe::Lost;
+        if (probe_ == Probe::Kept) kept_ = false;  // the output's pixels become the frame
+    }
+    const bool direct = probe_ == Probe::Kept;
+    bool full = !kept_ || (fresh && !direct) || scene.h != scene_key_;
+    target_ = frame_tex_;
+    auto clearArea = [&](const Area& a) {
+        const SDL_Rect r{a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0};
+        SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(ren_, To8(background.r), To8(background.g), To8(background.b), 255);
+        SDL_RenderFillRect(R(), &r);
+        SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_BLEND);
+    };
     if (blur_cam < cams.size() && (below.h != blur_key_ || !blur_)) {
-        if (EnsureTarget(frame_tex_, w, h)) {
-            target_ = frame_tex_;
-            SDL_SetRenderTarget(ren_, target_);
-            clear();
-            for (size_t c = first_cam; c <= blur_cam; ++c) drawCam(c);
-            blur_key_ = MakeBlur() ? below.h : 0;
+        // Drawn whole into the kept frame, which is then drawn again whole.
+        SetTarget(frame_tex_);
+        if (!covered) clearArea(whole);
+        for (size_t c = first_cam; c <= blur_cam; ++c) drawCam(c, lists_[c].from);
+        blur_key_ = MakeBlur() ? below.h : 0;
+        full = true;
+    }
+    const bool blurred = blur_cam < cams.size() && blur_ && blur_key_ == below.h;
+    shown_.clear();
+    if (blurred) shown_.push_back({below.h ^ 0xB1B1B1B1B1B1B1B1ull, whole});
+    for (size_t c = blurred ? top_from : first_cam; c < cams.size(); ++c) {
+        const CameraList& cl = lists_[c];
+        for (size_t i = cl.from; i < cl.list.items.size(); ++i)
+            if (!cl.hidden[i]) {
+                shown_.push_back({cl.key[i], cl.box[i]});
+                ++stats_.items;
+            }
+    }
+    // Opaque upright rectangles that show, bottom to top, by their solid insides.
+    struct Cover {
+        size_t c, i;
+        Area inside;
+    };
+    std::vector<Cover> covers;
+    for (size_t c = blurred ? top_from : first_cam; c < cams.size(); ++c) {
+        const CameraList& cl = lists_[c];
+        for (size_t i = cl.from; i < cl.list.items.size(); ++i) {
+            const engine::DrawItem& it = cl.list.items[i];
+            if (cl.hidden[i] || it.kind != engine::DrawItem::Kind::Sprite || it.def->shape != SpriteShape::Rect ||
+                it.mask != MaskInteraction::None || !(it.color.a >= 0.999f))
+                continue;
+            const Affine m = cl.view * it.world;
+            if (!Upright(m)) continue;
+            const float ax = m.a * it.x0 + m.tx, bx = m.a * it.x1 + m.tx, ay = m.d * it.y0 + m.ty, by = m.d * it.y1 + m.ty;
+            const float lim = 1e7f;
+            Area in{static_cast<int>(std::ceil(std::clamp(std::min(ax, bx) + 1, -lim, lim))),
+                    static_cast<int>(std::ceil(std::clamp(std::min(ay, by) + 1, -lim, lim))),
+                    static_cast<int>(std::floor(std::clamp(std::max(ax, bx) - 1, -lim, lim))),
+                    static_cast<int>(std::floor(std::clamp(std::max(ay, by) - 1, -lim, lim)))};
+            if (in.x1 - in.x0 >= 16 && in.y1 - in.y0 >= 16) covers.push_back({c, i, in});
         }
     }
-    bool need_frame = false;
-    for (size_t c = top_from; c < cams.size(); ++c) need_frame = need_frame || masked(c);
-    need_frame = need_frame && targets_ && !custom_ && EnsureTarget(frame_tex_, w, h);
-    target_ = need_frame ? frame_tex_ : nullptr;
-    SDL_SetRenderTarget(ren_, target_);
-    if (blur_cam < cams.size() && blur_ && blur_key_ == below.h) {
-        SDL_RenderCopy(ren_, blur_, nullptr, nullptr);
-    } else {
-        clear();
-        if (blur_cam < cams.size())  // no blur could be made: drawn sharp
-            for (size_t c = first_cam; c <= blur_cam; ++c) drawCam(c);
+    std::vector<Area> areas;
+    Damage(areas, full);
+    std::swap(shown_, last_shown_);
+    last_at_.clear();
+    for (size_t i = 0; i < last_shown_.size(); ++i) last_at_.emplace(last_shown_[i].key, i);
+    scene_key_ = scene.h;
+    kept_ = true;
+    if (areas.empty() && !force) return false;
+    stats_.drew = true;
+    stats_.inPlace = direct;
+    // Tall rectangles are redrawn in bands, each from the top-most opaque
+    // rectangle over all of it: whole screens mostly are bands of ground,
+    // soil and panels, each hiding what lies under it.
+    {
+        std::vector<Area> bands;
+        const int band = std::max(64, h / 8);
+        for (const Area& a : areas) {
+            if (a.y1 - a.y0 <= band + band / 2) {
+                bands.push_back(a);
+                continue;
+            }
+            for (int y = a.y0; y < a.y1; y += band) bands.push_back({a.x0, y, a.x1, std::min(a.y1, y + band)});
+        }
+        areas.swap(bands);
     }
-    for (size_t c = top_from; c < cams.size(); ++c) drawCam(c);
-    if (target_) {
-        target_ = nullptr;
-        SDL_SetRenderTarget(ren_, nullptr);
-        SDL_SetTextureBlendMode(frame_tex_, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(ren_, frame_tex_, nullptr, nullptr);
+    stats_.areas = static_cast<int>(areas.size());
+
+    target_ = direct ? nullptr : frame_tex_;
+    SetTarget(target_);
+    for (const Area& a : areas) {
+        stats_.damage += static_cast<double>(a.Size()) / static_cast<double>(whole.Size());
+        clip_ = a;
+        clipping_ = a.x0 > 0 || a.y0 > 0 || a.x1 < w || a.y1 < h;
+        const SDL_Rect r{a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0};
+        SDL_RenderSetClipRect(R(), clipping_ ? &r : nullptr);
+        overs_.clear();
+        for (const Cover& k : covers)
+            if (k.inside.Meets(a))
+                overs_.push_back({k.c, k.i,
+                                 Area{std::max(k.inside.x0, a.x0), std::max(k.inside.y0, a.y0),
+                                      std::min(k.inside.x1, a.x1), std::min(k.inside.y1, a.y1)}});
+        // Nothing under the top-most opaque rectangle over all of it shows.
+        const Cover* cover = nullptr;
+        for (size_t k = covers.size(); k-- > 0 && !cover;)
+            if (covers[k].inside.x0 <= a.x0 && covers[k].inside.y0 <= a.y0 && covers[k].inside.x1 >= a.x1 &&
+                covers[k].inside.y1 >= a.y1)
+                cover = &covers[k];
+        if (cover) {
+            for (size_t c = cover->c; c < cams.size(); ++c) drawCam(c, c == cover->c ? cover->i : lists_[c].from);
+            continue;
+        }
+        if (blurred) {
+            SDL_RenderCopy(R(), blur_, nullptr, nullptr);
+        } else {
+            if (!covered) clearArea(a);
+            if (blur_cam < cams.size())  // no blur could be made: drawn sharp
+                for (size_t c = first_cam; c <= blur_cam; ++c) drawCam(c, lists_[c].from);
+        }
+        for (size_t c = top_from; c < cams.size(); ++c) drawCam(c, lists_[c].from);
     }
+    clip_ = whole;
+    clipping_ = false;
+    overs_.clear();
+    SDL_RenderSetClipRect(R(), nullptr);
     stats_.shapeTextures = static_cast<int>(shapes_.size());
+    if (direct) return true;
+    target_ = nullptr;
+    SDL_SetRenderTarget(R(), nullptr);
+    SDL_RenderSetClipRect(R(), nullptr);
+    SDL_SetTextureBlendMode(frame_tex_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(R(), frame_tex_, nullptr, nullptr);
+    if (custom_ && probe_ == Probe::Unknown) {
+        // A mark a shade off in the corner: found there at the next frame, the
+        // output keeps its pixels from one frame to the next.
+        const uint32_t px = OutputPixel();
+        SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(ren_, static_cast<Uint8>(px >> 16), static_cast<Uint8>(px >> 8),
+                               static_cast<Uint8>((px & 0xFF) ^ 1), 255);
+        SDL_RenderDrawPoint(R(), 0, 0);
+        SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_BLEND);
+        mark_ = OutputPixel();
+        probe_ = mark_ != px ? Probe::Marked : Probe::Lost;
+    }
     return true;
 }
+
+uint32_t TexturePainter::OutputPixel() {
+    uint32_t px = 0;
+    const SDL_Rect r{0, 0, 1, 1};
+    SDL_SetRenderTarget(R(), nullptr);
+    if (SDL_RenderReadPixels(R(), &r, SDL_PIXELFORMAT_ARGB8888, &px, 4) != 0) return 0;
+    return px & 0xFFFFFFu;
+}
+
+void TexturePainter::Forget() { kept_ = false; }
 
 }  // namespace engine::sdl

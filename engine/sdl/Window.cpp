@@ -180,6 +180,7 @@ void Window::Impl::UpdateSize() {
     }
     scale = ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f;
     exposed = true;
+    if (tp) tp->Forget();  // the window's buffers may be new
     if (canvas.w == pw && canvas.h == ph && (tex || tp)) return;
     if (tp) {
         canvas.w = pw;
