@@ -498,18 +498,11 @@ bool TexturePainter::Paint(int w, int h, bool force) {
             const engine::DrawItem& it = cl.list.items[i];
             if (it.kind != engine::DrawItem::Kind::Sprite) continue;
             const Affine m = cl.view * it.world;
-            float lx = 1e30f, hx = -1e30f, ly = 1e30f, hy = -1e30f;
-            for (float cx : {it.x0, it.x1})
-                for (float cy : {it.y0, it.y1}) {
-                    const Vec3 p = m.Apply({cx, cy, 0});
-                    lx = std::min(lx, p.x);
-                    hx = std::max(hx, p.x);
-                    ly = std::min(ly, p.y);
-                    hy = std::max(hy, p.y);
-                }
+            Bounds bb;
+            bb.Add(m, it.x0, it.y0, it.x1, it.y1);
             bool under = false;
             for (const Box& b : occluders)
-                if (lx >= b.x0 && hx <= b.x1 && ly >= b.y0 && hy <= b.y1) {
+                if (bb.lx >= b.x0 && bb.hx <= b.x1 && bb.ly >= b.y0 && bb.hy <= b.y1) {
                     under = true;
                     break;
                 }
@@ -522,7 +515,7 @@ bool TexturePainter::Paint(int w, int h, bool force) {
                 !Upright(m))
                 continue;
             // Its edges are soft for a pixel.
-            const Box box{lx + 1, ly + 1, hx - 1, hy - 1};
+            const Box box{bb.lx + 1, bb.ly + 1, bb.hx - 1, bb.hy - 1};
             const float area = (box.x1 - box.x0) * (box.y1 - box.y0);
             if (!(box.x1 - box.x0 >= 16 && box.y1 - box.y0 >= 16)) continue;
             if (occluders.size() < kOccluders) {
@@ -572,23 +565,11 @@ bool TexturePainter::Paint(int w, int h, bool force) {
             auto f = last_at_.find(key);
             cl.box[i] = f != last_at_.end() ? last_shown_[f->second].box : ItemBox(cl, it);
         };
-        for (size_t i = cl.from; i < items.size();) {
-            const engine::DrawItem& it = items[i];
-            if (cl.hidden[i]) {
-                ++i;
-                continue;
-            }
-            if (it.mask != MaskInteraction::None && it.maskSet >= 0) {
-                size_t j = i + 1;
-                while (j < items.size() && items[j].mask == it.mask && items[j].maskSet == it.maskSet) ++j;
-                for (size_t k = i; k < j; ++k)
-                    if (!cl.hidden[k]) keyOf(k, i, k - i, j - i);
-                i = j;
-            } else {
-                keyOf(i, 0, 0, 0);
-                ++i;
-            }
-        }
+        ForEachRun(items, cl.hidden, cl.from, [&](size_t i, size_t j, bool masked) {
+            if (!masked) return keyOf(i, 0, 0, 0);
+            for (size_t k = i; k < j; ++k)
+                if (!cl.hidden[k]) keyOf(k, i, k - i, j - i);
+        });
     }
     seen_.clear();
     Hasher scene;  // what every pixel depends on
@@ -617,24 +598,15 @@ bool TexturePainter::Paint(int w, int h, bool force) {
         const CameraList& cl = lists_[c];
         ++stats_.cameras;
         const auto& items = cl.list.items;
-        for (size_t i = from; i < items.size();) {
-            const engine::DrawItem& it = items[i];
-            if (cl.hidden[i]) {
-                ++i;
-                continue;
+        ForEachRun(items, cl.hidden, from, [&](size_t i, size_t j, bool masked) {
+            if (!masked) {
+                if (Needed(cl, i)) DrawItem(cl, items[i]);
+                return;
             }
-            if (it.mask != MaskInteraction::None && it.maskSet >= 0) {
-                size_t j = i + 1;
-                while (j < items.size() && items[j].mask == it.mask && items[j].maskSet == it.maskSet) ++j;
-                bool any = false;
-                for (size_t k = i; k < j && !any; ++k) any = Needed(cl, k);
-                if (any) DrawMaskedRun(cl, i, j);
-                i = j;
-            } else {
-                if (Needed(cl, i)) DrawItem(cl, it);
-                ++i;
-            }
-        }
+            bool any = false;
+            for (size_t k = i; k < j && !any; ++k) any = Needed(cl, k);
+            if (any) DrawMaskedRun(cl, i, j);
+        });
     };
     const Area whole{0, 0, w, h};
     clip_ = whole;

@@ -17,17 +17,7 @@ using namespace texture_painter;
 
 // Where an item draws on the canvas, with a margin for its soft edges.
 TexturePainter::Area TexturePainter::ItemBox(const CameraList& cl, const engine::DrawItem& it) {
-    float lx = 1e30f, hx = -1e30f, ly = 1e30f, hy = -1e30f;
-    auto add = [&](const Affine& m, float ax, float ay, float bx, float by, float pad) {
-        for (float cx : {ax, bx})
-            for (float cy : {ay, by}) {
-                const Vec3 p = m.Apply({cx, cy, 0});
-                lx = std::min(lx, p.x - pad);
-                hx = std::max(hx, p.x + pad);
-                ly = std::min(ly, p.y - pad);
-                hy = std::max(hy, p.y + pad);
-            }
-    };
+    Bounds bb;
     if (it.kind == engine::DrawItem::Kind::Sprite) {
         const Affine m = cl.view * it.world;
         float pad = 2;
@@ -42,22 +32,22 @@ TexturePainter::Area TexturePainter::ItemBox(const CameraList& cl, const engine:
                 pad += std::max(pw / static_cast<float>(wi), ph / static_cast<float>(hi));
             }
         }
-        add(m, it.x0, it.y0, it.x1, it.y1, pad);
+        bb.Add(m, it.x0, it.y0, it.x1, it.y1, pad);
         Painter::TextPiece label;
         if (text_.LabelPiece(cl.view, it, w_, h_, label))
-            add(label.toScreen, 0, 0, static_cast<float>(label.image->img.w), static_cast<float>(label.image->img.h), 2);
+            bb.Add(label.toScreen, 0, 0, static_cast<float>(label.image->img.w), static_cast<float>(label.image->img.h), 2);
     } else {
         text_.TextPieces(cl.view, it, pieces_);
         for (const Painter::TextPiece& p : pieces_)
-            add(p.toScreen, 0, 0, static_cast<float>(p.image->img.w), static_cast<float>(p.image->img.h), 2);
+            bb.Add(p.toScreen, 0, 0, static_cast<float>(p.image->img.w), static_cast<float>(p.image->img.h), 2);
     }
-    if (!(lx <= hx) || !(ly <= hy)) return {};
+    if (!(bb.lx <= bb.hx) || !(bb.ly <= bb.hy)) return {};
     const float W = static_cast<float>(w_), H = static_cast<float>(h_);
     Area a;
-    a.x0 = static_cast<int>(std::floor(std::clamp(lx, 0.0f, W)));
-    a.x1 = static_cast<int>(std::ceil(std::clamp(hx, 0.0f, W)));
-    a.y0 = static_cast<int>(std::floor(std::clamp(ly, 0.0f, H)));
-    a.y1 = static_cast<int>(std::ceil(std::clamp(hy, 0.0f, H)));
+    a.x0 = static_cast<int>(std::floor(std::clamp(bb.lx, 0.0f, W)));
+    a.x1 = static_cast<int>(std::ceil(std::clamp(bb.hx, 0.0f, W)));
+    a.y0 = static_cast<int>(std::floor(std::clamp(bb.ly, 0.0f, H)));
+    a.y1 = static_cast<int>(std::ceil(std::clamp(bb.hy, 0.0f, H)));
     return a;
 }
 

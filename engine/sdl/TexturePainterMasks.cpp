@@ -20,7 +20,7 @@ TexturePainter::MaskTex& TexturePainter::Masks(const CameraList& cl, int set) {
     h.Pod(h_);
     h.Mat(cl.view);
     const std::vector<int>& members = cl.list.maskSets[static_cast<size_t>(set)];
-    float lx = 1e30f, hx = -1e30f, ly = 1e30f, hy = -1e30f;
+    Bounds bb;
     for (int k : members) {
         const MaskItem& m = cl.list.masks[static_cast<size_t>(k)];
         h.Pod(m.def);
@@ -28,14 +28,7 @@ TexturePainter::MaskTex& TexturePainter::Masks(const CameraList& cl, int set) {
         const float r[4] = {m.x0, m.y0, m.x1, m.y1};
         h.Bytes(r, sizeof r);
         const Affine s = cl.view * m.world;
-        for (float cx : {m.x0, m.x1})
-            for (float cy : {m.y0, m.y1}) {
-                const Vec3 p = s.Apply({cx, cy, 0});
-                lx = std::min(lx, p.x);
-                hx = std::max(hx, p.x);
-                ly = std::min(ly, p.y);
-                hy = std::max(hy, p.y);
-            }
+        bb.Add(s, m.x0, m.y0, m.x1, m.y1);
     }
     for (MaskTex& mt : masks_)
         if (mt.key == h.h && mt.in && (mt.out || custom_)) {
@@ -58,9 +51,9 @@ TexturePainter::MaskTex& TexturePainter::Masks(const CameraList& cl, int set) {
     mt.key = h.h;
     mt.used = frame_;
     mt.w = mt.h = 0;
-    if (lx <= hx && std::isfinite(lx) && std::isfinite(hx) && std::isfinite(ly) && std::isfinite(hy)) {
-        const int x0 = std::clamp(static_cast<int>(std::floor(lx)) - 1, 0, w_), x1 = std::clamp(static_cast<int>(std::ceil(hx)) + 1, 0, w_);
-        const int y0 = std::clamp(static_cast<int>(std::floor(ly)) - 1, 0, h_), y1 = std::clamp(static_cast<int>(std::ceil(hy)) + 1, 0, h_);
+    if (bb.lx <= bb.hx && std::isfinite(bb.lx) && std::isfinite(bb.hx) && std::isfinite(bb.ly) && std::isfinite(bb.hy)) {
+        const int x0 = std::clamp(static_cast<int>(std::floor(bb.lx)) - 1, 0, w_), x1 = std::clamp(static_cast<int>(std::ceil(bb.hx)) + 1, 0, w_);
+        const int y0 = std::clamp(static_cast<int>(std::floor(bb.ly)) - 1, 0, h_), y1 = std::clamp(static_cast<int>(std::ceil(bb.hy)) + 1, 0, h_);
         mt.x = x0;
         mt.y = y0;
         mt.w = x1 - x0;

@@ -159,4 +159,44 @@ const int kFan[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};  // a quad of corners
 
 inline bool Upright(const Affine& m) { return std::abs(m.b) < 1e-6f && std::abs(m.c) < 1e-6f; }
 
+// The screen bounds of rectangles drawn through transforms, each corner grown
+// by `pad`; empty (low above high) until the first is added.
+struct Bounds {
+    float lx = 1e30f, hx = -1e30f, ly = 1e30f, hy = -1e30f;
+    void Add(const Affine& m, float x0, float y0, float x1, float y1, float pad = 0.0f) {
+        for (float cx : {x0, x1})
+            for (float cy : {y0, y1}) {
+                const Vec3 p = m.Apply({cx, cy, 0});
+                lx = std::min(lx, p.x - pad);
+                hx = std::max(hx, p.x + pad);
+                ly = std::min(ly, p.y - pad);
+                hy = std::max(hy, p.y + pad);
+            }
+    }
+};
+
+
+// Walks the draw items from `from`, passing over hidden ones: a run of items
+// under one mask set comes as `run(i, j, true)` (items i to j - 1, hidden ones
+// among them), any other item as `run(i, i + 1, false)`.
+template <typename Run>
+void ForEachRun(const std::vector<DrawItem>& items, const std::vector<char>& hidden, size_t from, Run&& run) {
+    for (size_t i = from; i < items.size();) {
+        if (hidden[i]) {
+            ++i;
+            continue;
+        }
+        const DrawItem& it = items[i];
+        if (it.mask != MaskInteraction::None && it.maskSet >= 0) {
+            size_t j = i + 1;
+            while (j < items.size() && items[j].mask == it.mask && items[j].maskSet == it.maskSet) ++j;
+            run(i, j, true);
+            i = j;
+        } else {
+            run(i, i + 1, false);
+            ++i;
+        }
+    }
+}
+
 }  // namespace engine::sdl::texture_painter
