@@ -5,7 +5,7 @@
 // video driver; without one the benchmarks are skipped.
 // Counters of the texture painter's last frame: damage (the share of the
 // screen redrawn), drawn (item draws there), fill (their quads' pixels there,
-// in screens), in_place (drawn on the window's own pixels, kept from the frame
+// in screens), uploads (pictures put into textures, a frame), in_place (drawn on the window's own pixels, kept from the frame
 // before, rather than in a texture copied to it).
 #ifdef MOLE_HAVE_SDL
 #include <SDL.h>
@@ -232,10 +232,11 @@ static void BM_WindowFrame(benchmark::State& state) {
         }
         engine::World::SetDrawHook([&] { win.Draw(); });
         Frames(3);
-        int64_t frame = 0, digging = 0;
+        int64_t frame = 0, digging = 0, uploads = 0;
         for (auto _ : state) {
             Keep(state, screen, frame++);
             engine::World::Frame(kDt);
+            if (win.tp) uploads += win.tp->stats().uploads;
             if (screen == Digging) digging += Manager::instance->mole->state == Mole::State::Digging;
         }
         if (screen == Digging) state.counters["digging"] = frame > 0 ? static_cast<double>(digging) / frame : 0.0;
@@ -249,6 +250,7 @@ static void BM_WindowFrame(benchmark::State& state) {
             state.counters["damage"] = win.tp->stats().damage;
             state.counters["drawn"] = win.tp->stats().drawn;
             state.counters["in_place"] = win.tp->stats().inPlace;
+            state.counters["uploads"] = uploads / static_cast<double>(std::max<int64_t>(1, frame));
         }
         state.counters["budget%"] = benchmark::Counter(static_cast<double>(state.iterations()) / 7000.0,
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

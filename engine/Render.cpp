@@ -267,11 +267,44 @@ bool OffCanvas(const ViewCull* cull, const Affine& world, float x0, float y0, fl
 }
 }  // namespace
 
+namespace {
+// Back to front, and the distinct sets of masks that cut the masked items.
+void Finish(DrawList& out) {
+    std::stable_sort(out.items.begin(), out.items.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        return a.preorder < b.preorder;
+    });
+    if (!out.anyMasked) return;
+    std::map<std::vector<int>, int> sets;
+    std::vector<int> cut;
+    for (DrawItem& it : out.items) {
+        if (it.mask == MaskInteraction::None) continue;
+        cut.clear();
+        for (size_t m = 0; m < out.masks.size(); ++m)
+            if (out.masks[m].mask->Cuts(it.layer, it.order)) cut.push_back(static_cast<int>(m));
+        auto [at, fresh] = sets.try_emplace(cut, static_cast<int>(out.maskSets.size()));
+        if (fresh) out.maskSets.push_back(cut);
+        it.maskSet = at->second;
+    }
+}
+}  // namespace
+
 void BuildDrawList(DrawList& out, int cullingMask, const ViewCull* cull) {
-    out.items.clear();
-    out.masks.clear();
-    out.maskSets.clear();
-    out.anyMasked = false;
+    const DrawRequest one{&out, cullingMask, cull};
+    BuildDrawLists(std::span<const DrawRequest>(&one, 1));
+}
+
+void BuildDrawLists(std::span<const DrawRequest> requests) {
+    unsigned any = 0;  // layers some list gathers
+    for (const DrawRequest& q : requests) {
+        DrawList& out = *q.out;
+        out.items.clear();
+        out.masks.clear();
+        out.maskSets.clear();
+        out.anyMasked = false;
+        any |= static_cast<unsigned>(q.cullingMask);
+    }
     int pre = 0;
     const std::vector<Renderer*>& all = SceneIndex::renderers();
     EntryCache& ec = EC();
@@ -287,13 +320,19 @@ void BuildDrawList(DrawList& out, int cullingMask, const ViewCull* cull) {
         }
         ec.version = World::structureVersion();
     }
-    const unsigned mask = static_cast<unsigned>(cullingMask);
+    // The requests that gather a layer.
+    auto each = [&](unsigned bit, auto&& fn) {
+        for (const DrawRequest& q : requests)
+            if (static_cast<unsigned>(q.cullingMask) & bit) fn(q);
+    };
     for (size_t i = 0; i < all.size(); ++i) {
         Renderer* r = all[i];
         RendererEntry& e = ec.entries[i];
         if (e.kind == RendererEntry::Kind::Other || !r->enabled() || !r->visible) continue;
         Object* o = r->gameObject();
-        if (o->layer < 0 || o->layer > 31 || !((mask >> o->layer) & 1u)) continue;
+        if (o->layer < 0 || o->layer > 31) continue;
+        const unsigned bit = 1u << static_cast<unsigned>(o->layer);
+        if (!(any & bit)) continue;
         if (!SceneIndex::Live(o)) continue;
         if (e.kind == RendererEntry::Kind::Mask) {
             auto* m = static_cast<SpriteMask*>(r);
@@ -305,7 +344,7 @@ void BuildDrawList(DrawList& out, int cullingMask, const ViewCull* cull) {
             mi.world = o->WorldMatrix();
             Vec2 size = (m->size.x > 0 || m->size.y > 0) ? m->size : def->size;
             Rect(size, def->pivot, false, false, mi.x0, mi.y0, mi.x1, mi.y1);
-            out.masks.push_back(mi);
+            each(bit, [&](const DrawRequest& q) { q.out->masks.push_back(mi); });
             continue;
         }
         DrawItem it;
@@ -323,13 +362,16 @@ void BuildDrawList(DrawList& out, int cullingMask, const ViewCull* cull) {
             Vec2 size = (s->size.x > 0 || s->size.y > 0) ? s->size : def->size;
             Rect(size, def->pivot, s->flipX, s->flipY, it.x0, it.y0, it.x1, it.y1);
             it.world = o->WorldMatrix();
-            if (OffCanvas(cull, it.world, it.x0, it.y0, it.x1, it.y1)) continue;
             it.flipX = s->flipX;
             it.flipY = s->flipY;
             it.color = Mul(def->color, s->color);
             it.label = s->label.empty() ? std::string_view(def->label) : std::string_view(s->label);
             it.mask = s->maskInteraction;
-            if (it.mask != MaskInteraction::None) out.anyMasked = true;
+            each(bit, [&](const DrawRequest& q) {
+                if (OffCanvas(q.cull, it.world, it.x0, it.y0, it.x1, it.y1)) return;
+                q.out->items.push_back(it);
+                if (it.mask != MaskInteraction::None) q.out->anyMasked = true;
+            });
         } else if (e.kind == RendererEntry::Kind::Particles) {
             // One sprite item per live particle, in the object's local units.
             auto* pr = static_cast<ParticleSystemRenderer*>(r);
@@ -349,10 +391,10 @@ void BuildDrawList(DrawList& out, int cullingMask, const ViewCull* cull) {
                 pi.x1 = p.pos.x + h;
                 pi.y0 = p.pos.y - h;
                 pi.y1 = p.pos.y + h;
-                if (OffCanvas(cull, pi.world, pi.x0, pi.y0, pi.x1, pi.y1)) continue;
-                out.items.push_back(pi);
+                each(bit, [&](const DrawRequest& q) {
+                    if (!OffCanvas(q.cull, pi.world, pi.x0, pi.y0, pi.x1, pi.y1)) q.out->items.push_back(pi);
+                });
             }
-            continue;
         } else {
             auto* t = static_cast<TextMesh*>(r);
             if (t->text.empty()) continue;
@@ -360,28 +402,14 @@ void BuildDrawList(DrawList& out, int cullingMask, const ViewCull* cull) {
             it.text = t;
             it.color = t->color;
             it.mask = t->maskInteraction;
-            if (it.mask != MaskInteraction::None) out.anyMasked = true;
             it.world = o->WorldMatrix();
+            each(bit, [&](const DrawRequest& q) {
+                q.out->items.push_back(it);
+                if (it.mask != MaskInteraction::None) q.out->anyMasked = true;
+            });
         }
-        out.items.push_back(it);
     }
-    std::stable_sort(out.items.begin(), out.items.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.layer != b.layer) return a.layer < b.layer;
-        if (a.order != b.order) return a.order < b.order;
-        return a.preorder < b.preorder;
-    });
-    if (!out.anyMasked) return;
-    std::map<std::vector<int>, int> sets;
-    std::vector<int> cut;
-    for (DrawItem& it : out.items) {
-        if (it.mask == MaskInteraction::None) continue;
-        cut.clear();
-        for (size_t m = 0; m < out.masks.size(); ++m)
-            if (out.masks[m].mask->Cuts(it.layer, it.order)) cut.push_back(static_cast<int>(m));
-        auto [at, fresh] = sets.try_emplace(cut, static_cast<int>(out.maskSets.size()));
-        if (fresh) out.maskSets.push_back(cut);
-        it.maskSet = at->second;
-    }
+    for (const DrawRequest& q : requests) Finish(*q.out);
 }
 
 std::vector<Camera*> DrawingCameras() {

@@ -2,6 +2,7 @@
 // What a frame draws, independent of the backend: the placeholder sprite table
 // and the draw list (every active, enabled renderer of the loaded scenes, back
 // to front by sorting layer, then sorting order, then pre-order).
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -94,6 +95,16 @@ struct ViewCull {
 // objects. Objects waiting to be destroyed are skipped; with `cull`, so are
 // sprites and particles off the canvas (texts are always kept).
 void BuildDrawList(DrawList& out, int cullingMask = -1, const ViewCull* cull = nullptr);
+
+// One list of a frame's several (one per camera): what it gathers and where.
+struct DrawRequest {
+    DrawList* out = nullptr;
+    int cullingMask = -1;
+    const ViewCull* cull = nullptr;
+};
+// The lists of several cameras in one walk of the renderers: each is what
+// BuildDrawList would make of its request.
+void BuildDrawLists(std::span<const DrawRequest> requests);
 
 // Cameras that draw, back to front: enabled cameras of active objects by depth
 // (ties in walk order).

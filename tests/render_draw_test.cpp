@@ -95,6 +95,46 @@ TEST_F(DrawListTest, SkipsWhatIsNotShown) {
     EXPECT_EQ(Names(l), (std::vector<std::string>{"shown", "other_layer", "text"}));
 }
 
+// One walk for several cameras gives each the list a walk of its own would:
+// its layers, its culling, its masks and the order within it.
+TEST_F(DrawListTest, OneWalkForSeveralCamerasMatchesAWalkEach) {
+    auto* root = engine::World::CreateObject("root");
+    Sprite("near", root, "Ground", 1);
+    Sprite("far", root, "Ground", 0)->gameObject()->SetLocalPosition({100, 0, 0});
+    Sprite("ui", root, "UI", 0)->gameObject()->layer = 5;
+    Sprite("masked", root, "Front", 0)->maskInteraction = engine::MaskInteraction::VisibleInsideMask;
+    auto* text = engine::World::CreateObject("text", root)->AddComponent<engine::TextMesh>();
+    text->text = "hi";
+    text->gameObject()->layer = 5;
+    engine::World::CreateObject("mask", root)->AddComponent<engine::SpriteMask>()->sprite = "mole_body";
+    engine::Affine view;
+    view.a = 10;
+    view.d = -10;
+    view.tx = 50;
+    view.ty = 50;
+    const engine::ViewCull cull{view, 100, 100};
+    struct Case {
+        int mask;
+        const engine::ViewCull* cull;
+    };
+    const Case cases[] = {{~(1 << 5), &cull}, {1 << 5, nullptr}, {-1, nullptr}, {-1, &cull}};
+    DrawList lists[4];
+    std::vector<engine::DrawRequest> requests;
+    for (size_t i = 0; i < 4; ++i) requests.push_back({&lists[i], cases[i].mask, cases[i].cull});
+    engine::BuildDrawLists(requests);
+    for (size_t i = 0; i < 4; ++i) {
+        DrawList alone;
+        engine::BuildDrawList(alone, cases[i].mask, cases[i].cull);
+        EXPECT_EQ(Names(lists[i]), Names(alone)) << i;
+        EXPECT_EQ(lists[i].masks.size(), alone.masks.size()) << i;
+        EXPECT_EQ(lists[i].maskSets, alone.maskSets) << i;
+        EXPECT_EQ(lists[i].anyMasked, alone.anyMasked) << i;
+    }
+    EXPECT_EQ(Names(lists[0]), (std::vector<std::string>{"near", "masked"}));
+    EXPECT_EQ(Names(lists[1]), (std::vector<std::string>{"text", "ui"}));
+    EXPECT_EQ(lists[2].items.size(), 5u);
+}
+
 TEST_F(DrawListTest, RectanglePivotFlipsSizeAndColour) {
     Json table = Json::parse(R"({"box": {"size": [2, 1], "pivot": [0, 0], "color": "#ff800080"}})");
     std::vector<engine::SpriteDef> defs;

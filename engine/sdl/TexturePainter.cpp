@@ -168,6 +168,7 @@ TexturePainter::Tex* TexturePainter::ShapeTexture(SpriteShape shape, int w, int 
 // A coverage picture of w x h as white with that alpha: in the shared texture
 // when it fits there, inside a clear ring a texel wide, else in its own.
 bool TexturePainter::Upload(Tex& t, const uint8_t* a, int w, int h) {
+    ++stats_.uploads;
     t.w = w;
     t.h = h;
     if (custom_ && w <= kAtlasMax && h <= kAtlasMax) {
@@ -444,14 +445,17 @@ bool TexturePainter::Paint(int w, int h, bool force) {
     for (Camera* c : all)
         if (c->orthographicSize > 0) cams.push_back(c);
     if (lists_.size() < cams.size()) lists_.resize(cams.size());
+    culls_.resize(cams.size());
+    requests_.resize(cams.size());
     for (size_t i = 0; i < cams.size(); ++i) {
         CameraList& cl = lists_[i];
         cl.cam = cams[i];
         cl.view = Painter::View(*cams[i], w, h);
         cl.from = 0;
-        const ViewCull cull{cl.view, static_cast<float>(w), static_cast<float>(h)};
-        BuildDrawList(cl.list, cams[i]->cullingMask, &cull);
+        culls_[i] = ViewCull{cl.view, static_cast<float>(w), static_cast<float>(h)};
+        requests_[i] = DrawRequest{&cl.list, cams[i]->cullingMask, &culls_[i]};
     }
+    BuildDrawLists(requests_);
     // The top-most opaque item over the whole canvas: nothing under it shows.
     size_t first_cam = 0;
     bool covered = false;

@@ -55,6 +55,7 @@ public:
         int runs = 0;           // runs of masked items of the last frame
         int drawn = 0;          // item draws of the last frame (where it was redrawn)
         int areas = 0;          // rectangles redrawn in the last frame
+        int uploads = 0;        // pictures put into textures in the last frame
         double damage = 0;      // pixels redrawn in the last frame, in canvases
         double fill = 0;        // pixels covered by the last frame's quads, in canvases
         bool drew = false;      // the last Paint drew
@@ -150,6 +151,8 @@ private:
     SDL_Texture* batch_tex_ = nullptr;
     int batch_mode_ = 0;
     std::vector<CameraList> lists_;
+    std::vector<ViewCull> culls_;        // by camera list
+    std::vector<DrawRequest> requests_;  // by camera list
     std::vector<Painter::TextPiece> pieces_;
     std::vector<MaskTex> masks_;  // by mask set of the camera being drawn
     SDL_Texture* frame_tex_ = nullptr;  // the frame, when masks need to read it
