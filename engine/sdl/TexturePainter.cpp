@@ -423,6 +423,31 @@ void TexturePainter::DrawItem(const CameraList& cl, const engine::DrawItem& it) 
         if (Tex* t = TextTexture(*p.image)) DrawImage(*t, p.toScreen, p.color);
 }
 
+// Makes the textures an item draws from, so that no picture is put into a
+// texture once drawing has begun: a texture changed under queued draws makes
+// the renderer finish them first.
+void TexturePainter::Prepare(const CameraList& cl, const engine::DrawItem& it) {
+    if (it.kind == engine::DrawItem::Kind::Sprite) {
+        const Affine m = cl.view * it.world;
+        const float pw = std::abs(it.x1 - it.x0) * std::hypot(m.a, m.b);
+        const float ph = std::abs(it.y1 - it.y0) * std::hypot(m.c, m.d);
+        if (it.color.a > 0.0f && std::isfinite(pw) && std::isfinite(ph) && pw > 0 && ph > 0) {
+            if (it.def->shape == SpriteShape::Rect && pw >= 1.0f && ph >= 1.0f) {
+                ShapeTexture(SpriteShape::Rect, 2, 2);
+            } else {
+                int wi = 0, hi = 0;
+                ShapeTexels(pw, ph, max_tex_, wi, hi);
+                ShapeTexture(it.def->shape, wi, hi);
+            }
+        }
+        Painter::TextPiece label;
+        if (text_.LabelPiece(cl.view, it, w_, h_, label)) TextTexture(*label.image);
+        return;
+    }
+    text_.TextPieces(cl.view, it, pieces_);
+    for (const Painter::TextPiece& p : pieces_) TextTexture(*p.image);
+}
+
 bool TexturePainter::Paint(int w, int h, bool force) {
     ++frame_;
     text_.Age();
@@ -662,6 +687,11 @@ bool TexturePainter::Paint(int w, int h, bool force) {
         SDL_RenderFillRect(R(), &r);
         SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_BLEND);
     };
+    for (size_t c = first_cam; c < cams.size(); ++c) {
+        const CameraList& cl = lists_[c];
+        for (size_t i = cl.from; i < cl.list.items.size(); ++i)
+            if (!cl.hidden[i]) Prepare(cl, cl.list.items[i]);
+    }
     if (blur_cam < cams.size() && (below.h != blur_key_ || !blur_)) {
         // Drawn whole into the kept frame, which is then drawn again whole.
         SetTarget(frame_tex_);

@@ -117,6 +117,7 @@ private:
     void DrawShape(const Affine& m, SpriteShape shape, float x0, float y0, float x1, float y1, Color c);
     void DrawImage(Tex& t, const Affine& toScreen, Color c);
     void DrawItem(const CameraList& cl, const engine::DrawItem& it);
+    void Prepare(const CameraList& cl, const engine::DrawItem& it);
     void DrawMaskedRun(const CameraList& cl, size_t from, size_t to);
     MaskTex& Masks(const CameraList& cl, int set);
     bool EnsureTarget(SDL_Texture*& t, int w, int h, bool* made = nullptr);

@@ -57,6 +57,7 @@ struct Window::Impl {
     // Frame timings for --frame-stats: game steps, draws, seconds in each.
     int64_t steps = 0, draws = 0;
     double step_s = 0, draw_s = 0;
+    double redrawn = 0, filled = 0;  // the texture painter's share of the screen redrawn and covered by quads
     double draw_start = 0;
     int ww = 0, wh = 0;            // window size in points
     float scale = 1.0f;            // output pixels per point
@@ -227,6 +228,10 @@ void Window::Impl::DrawFrame() {
         SDL_RenderPresent(ren);
         exposed = false;
         ++draws;
+        if (tp) {
+            redrawn += tp->stats().damage;
+            filled += tp->stats().fill;
+        }
         draw_s += static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()) - t0;
     }
     if (mixer) {
@@ -450,12 +455,17 @@ int64_t Window::Run() {
     }
     if (s.opt.frame_stats && s.steps > 0) {
         const double wall = now() - begin;
+        const double drawn = s.draws > 0 ? static_cast<double>(s.draws) : 1.0;
         std::fprintf(stderr,
                      "frames: %lld stepped, %lld drawn in %.2f s (%.1f a second); step %.3f ms, draw %.3f ms a frame "
-                     "drawn\n",
+                     "drawn",
                      static_cast<long long>(s.steps), static_cast<long long>(s.draws), wall,
                      wall > 0 ? static_cast<double>(s.steps) / wall : 0.0, 1000.0 * s.step_s / static_cast<double>(s.steps),
-                     s.draws > 0 ? 1000.0 * s.draw_s / static_cast<double>(s.draws) : 0.0);
+                     1000.0 * s.draw_s / drawn);
+        if (s.tp)
+            std::fprintf(stderr, "; %.0f %% of the screen redrawn and %.0f %% covered by quads a frame drawn",
+                         100.0 * s.redrawn / drawn, 100.0 * s.filled / drawn);
+        std::fprintf(stderr, "\n");
     }
     if (!s.opt.screenshot.empty() && !s.shot_written && s.shot_error.empty())
         s.shot_error = "the game ended after " + std::to_string(f) + " frames, before the screenshot at frame " +
