@@ -57,7 +57,7 @@ public:
 
 class SpriteRenderer : public Renderer {
 public:
-    std::string sprite;  // name of a placeholder sprite in content/sprites.json
+    SpriteName sprite;  // name of a placeholder sprite in content/sprites.json
     Color color{};
     bool flipX = false, flipY = false;
     Vec2 size{0, 0};  // (0, 0): the sprite's own size

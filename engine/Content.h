@@ -22,6 +22,7 @@
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/SpriteName.h"
 
 namespace engine {
 
@@ -51,6 +52,7 @@ public:
     void operator()(const char* n, float& v) { Visit(n, {FieldRef::Float, &v, {}, {}}); }
     void operator()(const char* n, bool& v) { Visit(n, {FieldRef::Bool, &v, {}, {}}); }
     void operator()(const char* n, std::string& v) { Visit(n, {FieldRef::String, &v, {}, {}}); }
+    void operator()(const char* n, SpriteName& v) { Visit(n, {FieldRef::String, &v.Edit(), {}, {}}); }
     void operator()(const char* n, Vec2& v) { Visit(n, {FieldRef::V2, &v, {}, {}}); }
     void operator()(const char* n, Vec3& v) { Visit(n, {FieldRef::V3, &v, {}, {}}); }
     void operator()(const char* n, Color& v) { Visit(n, {FieldRef::Col, &v, {}, {}}); }

@@ -71,18 +71,28 @@ void Object::SetLocalEulerZ(float deg) {
     if (r < 0) r += 360.0f;
     if (r >= 360.0f) r -= 360.0f;
     rot_ = r;
+    Moved();
 }
 
 Affine Object::WorldMatrix() const {
-    Affine m = LocalMatrix();
-    for (const Object* p = parent_; p; p = p->parent_) m = p->LocalMatrix() * m;
-    return m;
+    if (world_stale_) {
+        world_ = parent_ ? parent_->WorldMatrix() * LocalMatrix() : LocalMatrix();
+        world_stale_ = false;
+    }
+    return world_;
+}
+
+void Object::Moved() {
+    if (world_stale_) return;
+    world_stale_ = true;
+    for (auto& c : children_) c->Moved();
 }
 
 Vec3 Object::position() const { return parent_ ? parent_->TransformPoint(pos_) : pos_; }
 
 void Object::SetPosition(Vec3 world) {
     pos_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Moved();
 }
 
 float Object::eulerZ() const {
@@ -172,6 +182,7 @@ void Object::SetParent(Object* new_parent, bool world_stays) {
     World::Restructured();
 
     parent_ = new_parent;
+    Moved();
     if (new_parent) {
         scene_ = nullptr;
         new_parent->children_.push_back(std::move(self));
@@ -186,6 +197,7 @@ void Object::SetParent(Object* new_parent, bool world_stays) {
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
         scale_ = {ps.x ? wscale.x / ps.x : wscale.x, ps.y ? wscale.y / ps.y : wscale.y,
                   ps.z ? wscale.z / ps.z : wscale.z};
+        Moved();
     }
     bool now_active = activeInHierarchy();
     if (!was_active && now_active) World::Activated(this);

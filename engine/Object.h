@@ -116,13 +116,19 @@ public:
 
     // Transform
     Vec3 localPosition() const { return pos_; }
-    void SetLocalPosition(Vec3 p) { pos_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        pos_ = p;
+        Moved();
+    }
     float localEulerZ() const { return rot_; }
     void SetLocalEulerZ(float deg);
     Vec3 localScale() const { return scale_; }
-    void SetLocalScale(Vec3 s) { scale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        scale_ = s;
+        Moved();
+    }
     Affine LocalMatrix() const { return Affine::TRS(pos_, rot_, scale_); }
-    Affine WorldMatrix() const;
+    Affine WorldMatrix() const;  // kept until this or an object above it moves
     Vec3 position() const;
     void SetPosition(Vec3 world);
     float eulerZ() const;
@@ -173,6 +179,11 @@ private:
     Vec3 pos_{};
     float rot_ = 0.0f;
     Vec3 scale_{1, 1, 1};
+    // The world matrix, made again when stale. A stale object has only stale
+    // objects below it.
+    mutable Affine world_;
+    mutable bool world_stale_ = true;
+    void Moved();  // this and all below: placed anew
     Lifetime life_;
 };
 

@@ -198,6 +198,8 @@ const SpriteDef* Sprites::Find(const std::string& name) {
     return nullptr;
 }
 
+uint64_t Sprites::generation() { return g_sprites_gen; }
+
 int Sprites::count() {
     auto& s = SS();
     if (!s.loaded) Load();
@@ -354,7 +356,7 @@ void BuildDrawLists(std::span<const DrawRequest> requests) {
         it.preorder = pre++;
         if (e.kind == RendererEntry::Kind::Sprite) {
             auto* s = static_cast<SpriteRenderer*>(r);
-            const SpriteDef* def = CachedDef(e, s->sprite);
+            const SpriteDef* def = s->sprite.def();
             if (!def) continue;
             it.kind = DrawItem::Kind::Sprite;
             it.sprite = s;

@@ -2,6 +2,7 @@
 // What a frame draws, independent of the backend: the placeholder sprite table
 // and the draw list (every active, enabled renderer of the loaded scenes, back
 // to front by sorting layer, then sorting order, then pre-order).
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,6 +40,8 @@ public:
     static void Load(const std::string& file = "sprites.json");
     static int count();
     static void Reset();
+    // Changes whenever the table is loaded or reset; never 0.
+    static uint64_t generation();
 };
 
 // "#rrggbb" or "#rrggbbaa"; false (and `out` untouched) when it does not parse.

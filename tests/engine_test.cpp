@@ -190,6 +190,41 @@ TEST_F(EngineTest, WorldTransformsThroughParents) {
     EXPECT_FLOAT_EQ(c->localEulerZ(), 330.0f);
 }
 
+// World placements are kept between reads: every way of moving an object or
+// one above it is seen below it, however deep and whatever was read before.
+TEST_F(EngineTest, KeptWorldPlacementsFollowEveryMove) {
+    auto* a = engine::World::CreateObject("a");
+    auto* b = engine::World::CreateObject("b", a);
+    auto* c = engine::World::CreateObject("c", b);
+    auto* other = engine::World::CreateObject("other");
+    other->SetLocalPosition({0, 100, 0});
+    c->SetLocalPosition({1, 0, 0});
+    auto at = [&](float x, float y, const char* step) {
+        const engine::Vec3 p = c->position();
+        EXPECT_NEAR(p.x, x, 1e-4) << step;
+        EXPECT_NEAR(p.y, y, 1e-4) << step;
+    };
+    at(1, 0, "start");
+    a->SetLocalPosition({10, 0, 0});
+    at(11, 0, "top moved");
+    b->SetLocalEulerZ(90);
+    at(10, 1, "middle turned");
+    a->SetLocalScale({2, 2, 1});
+    at(10, 2, "top scaled");
+    b->SetEulerZ(0);
+    at(12, 0, "middle turned back in the world");
+    b->SetPosition({0, 0, 0});
+    at(2, 0, "middle placed in the world");
+    b->SetParent(other);
+    at(-4, 100, "middle under another, its local place kept");
+    b->SetParent(a, true);
+    at(-4, 100, "back, kept where it was in the world");
+    a->SetLocalPosition({20, 0, 0});
+    at(6, 100, "top moved again");
+    c->SetParent(nullptr);
+    at(1, 0, "bottom made a root");
+}
+
 TEST_F(EngineTest, ContentErrorsNameTheFileAndObject) {
     engine::LogCapture log;
     nlohmann::json desc = {{"name", "thing"},

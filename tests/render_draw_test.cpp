@@ -135,6 +135,36 @@ TEST_F(DrawListTest, OneWalkForSeveralCamerasMatchesAWalkEach) {
     EXPECT_EQ(lists[2].items.size(), 5u);
 }
 
+// A renderer's sprite entry is kept between frames and looked up again when
+// the name changes in any way or the table is loaded anew.
+TEST_F(DrawListTest, TheSpriteEntryFollowsTheNameAndTheTable) {
+    auto* r = Sprite("s", engine::World::CreateObject("root"), "Ground", 0);
+    auto def = [&] { return r->sprite.def(); };
+    const engine::SpriteDef* body = engine::Sprites::Find("mole_body");
+    const engine::SpriteDef* sky = engine::Sprites::Find("sky");
+    ASSERT_TRUE(body && sky && body != sky);
+    EXPECT_EQ(def(), body);
+    engine::SpriteName other("sky");
+    r->sprite = other;
+    EXPECT_EQ(def(), sky);
+    r->sprite = std::string("mole_body");
+    EXPECT_EQ(def(), body);
+    r->sprite.Edit() = "sky";  // as the content loader writes it
+    EXPECT_EQ(def(), sky);
+    r->sprite.clear();
+    EXPECT_EQ(def(), nullptr);
+    r->sprite = "sky";
+    EXPECT_EQ(def(), sky);
+    // A table loaded anew: the entry is looked up in it.
+    engine::Sprites::Reset();
+    ASSERT_NE(engine::Sprites::Find("sky"), nullptr);
+    EXPECT_EQ(def(), engine::Sprites::Find("sky"));
+    DrawList l;
+    engine::BuildDrawList(l);
+    ASSERT_EQ(l.items.size(), 1u);
+    EXPECT_EQ(l.items[0].def, engine::Sprites::Find("sky"));
+}
+
 TEST_F(DrawListTest, RectanglePivotFlipsSizeAndColour) {
     Json table = Json::parse(R"({"box": {"size": [2, 1], "pivot": [0, 0], "color": "#ff800080"}})");
     std::vector<engine::SpriteDef> defs;

@@ -218,7 +218,7 @@ protected:
     }
     static std::string Sprites(Number* n) {
         std::string s;
-        for (auto& h : n->numbers) s += (h->sprite.empty() ? "_" : h->sprite.substr(h->sprite.size() - 1)) + ",";
+        for (auto& h : n->numbers) s += (h->sprite.empty() ? "_" : h->sprite.str().substr(h->sprite.size() - 1)) + ",";
         return s;
     }
     static float X(Number* n, int i) { return n->numbers[static_cast<size_t>(i)]->transform()->localPosition().x; }
