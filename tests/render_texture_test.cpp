@@ -180,6 +180,16 @@ TEST_F(TexturePainterTest, DrawsAsTheSoftwarePainter) {
              Put("box", {-5, -8, 0}, 2);
          },
          10, 20},
+        {"opaque boxes over the plain inside of a larger one, a see-through one over them",
+         [](TexturePainterTest&) {
+             Put("back", {0, 0, 0}, 0)->color = {0.2f, 0.8f, 0.3f, 1};
+             Put("box", {6, 8, 0}, -1, 0, {4, 4, 1})->color = {1, 0, 0, 1};  // under the back: hidden
+             Put("box", {-2, 4, 0}, 1, 0, {3, 5, 1})->color = {0.1f, 0.1f, 0.9f, 1};
+             Put("box", {2, -4, 0}, 2, 0, {4, 4, 1})->color = {0.9f, 0.9f, 0.1f, 1};
+             Put("box", {0, 0, 0}, 3, 0, {3, 3, 1})->color = {1, 1, 1, 0.5f};
+             Put("box", {4, 9, 0}, 4, 30, {2, 2, 1})->color = {0.6f, 0.2f, 0.6f, 1};
+         },
+         10, 20},
         {"blurred",
          [](TexturePainterTest& t) {
              Put("egg", {-3, 2, 0}, 0);

@@ -262,6 +262,52 @@ void TexturePainter::Flush() {
     batch_i_.clear();
 }
 
+// A plain quad, corners in turn. An upright one leaves out what the solid
+// insides of opaque rectangles drawn after it cover there: they replace those
+// pixels whole. The cuts lie on whole pixels, between pixel centres, so the
+// pieces cover the same pixels as the quad but for those.
+void TexturePainter::QueuePlain(const SDL_Vertex (&q)[4], int mode) {
+    static const int quad[6] = {0, 1, 2, 0, 2, 3};
+    const bool upright = (q[0].position.y == q[1].position.y && q[1].position.x == q[2].position.x &&
+                          q[2].position.y == q[3].position.y && q[3].position.x == q[0].position.x) ||
+                         (q[0].position.x == q[1].position.x && q[1].position.y == q[2].position.y &&
+                          q[2].position.x == q[3].position.x && q[3].position.y == q[0].position.y);
+    if (!plain_item_ || !upright || overs_.empty()) {
+        Queue(nullptr, mode, q, 4, quad, 6);
+        return;
+    }
+    std::vector<Piece>& pieces = plain_pieces_;
+    pieces.assign(1, Piece{std::min(q[0].position.x, q[2].position.x), std::min(q[0].position.y, q[2].position.y),
+                           std::max(q[0].position.x, q[2].position.x), std::max(q[0].position.y, q[2].position.y)});
+    for (const Over& o : overs_) {
+        if (o.c < plain_c_ || (o.c == plain_c_ && o.i <= plain_i_)) continue;
+        const float ox0 = static_cast<float>(o.inside.x0), oy0 = static_cast<float>(o.inside.y0);
+        const float ox1 = static_cast<float>(o.inside.x1), oy1 = static_cast<float>(o.inside.y1);
+        const size_t n = pieces.size();
+        for (size_t k = 0; k < n; ++k) {
+            const Piece p = pieces[k];
+            if (!(p.x0 < ox1 && ox0 < p.x1 && p.y0 < oy1 && oy0 < p.y1)) continue;
+            // What is left of it around the cover: above, below, then beside.
+            const float my0 = std::max(p.y0, oy0), my1 = std::min(p.y1, oy1);
+            pieces[k].x1 = pieces[k].x0;
+            if (p.y0 < oy0) pieces.push_back({p.x0, p.y0, p.x1, oy0});
+            if (oy1 < p.y1) pieces.push_back({p.x0, oy1, p.x1, p.y1});
+            if (p.x0 < ox0) pieces.push_back({p.x0, my0, ox0, my1});
+            if (ox1 < p.x1) pieces.push_back({ox1, my0, p.x1, my1});
+        }
+        std::erase_if(pieces, [](const Piece& p) { return !(p.x1 > p.x0) || !(p.y1 > p.y0); });
+        if (pieces.size() > 16) break;  // enough: the rest is drawn over
+    }
+    for (const Piece& p : pieces) {
+        SDL_Vertex v[4] = {q[0], q[0], q[0], q[0]};
+        v[0].position = {p.x0, p.y0};
+        v[1].position = {p.x1, p.y0};
+        v[2].position = {p.x1, p.y1};
+        v[3].position = {p.x0, p.y1};
+        Queue(nullptr, mode, v, 4, quad, 6);
+    }
+}
+
 SDL_Renderer* TexturePainter::R() {
     Flush();
     return ren_;
@@ -304,7 +350,6 @@ void TexturePainter::DrawShape(const Affine& m, SpriteShape shape, float x0, flo
         const float hy = std::min(std::max(a.position.y, b.position.y), static_cast<float>(clip_.y1));
         return std::max(0.0f, hx - lx) * std::max(0.0f, hy - ly);
     };
-    static const int quad[6] = {0, 1, 2, 0, 2, 3};
     const float cx0 = static_cast<float>(clip_.x0), cy0 = static_cast<float>(clip_.y0);
     const float cx1 = static_cast<float>(clip_.x1), cy1 = static_cast<float>(clip_.y1);
     if (shape == SpriteShape::Rect && pw >= 1.0f && ph >= 1.0f) {
@@ -337,7 +382,7 @@ void TexturePainter::DrawShape(const Affine& m, SpriteShape shape, float x0, flo
         Queue(t->tex, SDL_BLENDMODE_BLEND, v, 16, idx, n);
         if (plain) {
             const SDL_Vertex inside[4] = {v[5], v[6], v[10], v[9]};
-            Queue(nullptr, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, inside, 4, quad, 6);
+            QueuePlain(inside, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         }
         return;
     }
@@ -375,7 +420,7 @@ void TexturePainter::DrawShape(const Affine& m, SpriteShape shape, float x0, flo
                 }
             Queue(t->tex, SDL_BLENDMODE_BLEND, g, 16, idx, n);
             const SDL_Vertex inside[4] = {g[5], g[6], g[10], g[9]};
-            Queue(nullptr, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, inside, 4, quad, 6);
+            QueuePlain(inside, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             return;
         }
     }
@@ -629,7 +674,12 @@ bool TexturePainter::Paint(int w, int h, bool force) {
         const auto& items = cl.list.items;
         ForEachRun(items, cl.hidden, from, [&](size_t i, size_t j, bool masked) {
             if (!masked) {
-                if (Needed(cl, i)) DrawItem(cl, items[i]);
+                if (!Needed(cl, i)) return;
+                plain_item_ = true;
+                plain_c_ = c;
+                plain_i_ = i;
+                DrawItem(cl, items[i]);
+                plain_item_ = false;
                 return;
             }
             bool any = false;

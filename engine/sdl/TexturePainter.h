@@ -113,6 +113,7 @@ private:
     bool Place(int w, int h, int& x, int& y);
     void Queue(SDL_Texture* tex, int mode, const SDL_Vertex* v, int nv, const int* idx, int ni);
     void Flush();
+    void QueuePlain(const SDL_Vertex (&q)[4], int mode);
     SDL_Renderer* R();  // the renderer, once the queued quads are drawn
     void DrawShape(const Affine& m, SpriteShape shape, float x0, float y0, float x1, float y1, Color c);
     void DrawImage(Tex& t, const Affine& toScreen, Color c);
@@ -182,6 +183,14 @@ private:
     };
     std::vector<Over> overs_;  // opaque rectangles over part of clip_
     bool clipping_ = false;   // only that
+    // The unmasked item being drawn, whose plain insides leave out what
+    // opaque rectangles drawn after it cover.
+    bool plain_item_ = false;
+    size_t plain_c_ = 0, plain_i_ = 0;
+    struct Piece {
+        float x0, y0, x1, y1;
+    };
+    std::vector<Piece> plain_pieces_;
     Stats stats_;
 };
 
