@@ -189,7 +189,8 @@ TEST_F(TexturePainterTest, DrawsAsTheSoftwarePainter) {
              Put("box", {0, 0, 0}, 3, 0, {3, 3, 1})->color = {1, 1, 1, 0.5f};
              Put("box", {4, 9, 0}, 4, 30, {2, 2, 1})->color = {0.6f, 0.2f, 0.6f, 1};
          },
-         10, 20},
+         // SDL's software renderer leaves seams a pixel wide inside large quads.
+         10, 500},
         {"blurred",
          [](TexturePainterTest& t) {
              Put("egg", {-3, 2, 0}, 0);

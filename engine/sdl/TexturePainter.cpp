@@ -272,7 +272,9 @@ void TexturePainter::QueuePlain(const SDL_Vertex (&q)[4], int mode) {
                           q[2].position.y == q[3].position.y && q[3].position.x == q[0].position.x) ||
                          (q[0].position.x == q[1].position.x && q[1].position.y == q[2].position.y &&
                           q[2].position.x == q[3].position.x && q[3].position.y == q[0].position.y);
-    if (!plain_item_ || !upright || overs_.empty()) {
+    // SDL's software renderer leaves seams between triangles that share an
+    // edge; the others fill such pieces without a gap.
+    if (!custom_ || !plain_item_ || !upright || overs_.empty()) {
         Queue(nullptr, mode, q, 4, quad, 6);
         return;
     }
