@@ -21,7 +21,8 @@ cpu() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 run() {
     rm -rf "$work/data" && cp -r "$work/seed" "$work/data"
     # Until told to stop: SDL takes SIGTERM for a close of the window.
-    SDL_AUDIODRIVER=dummy "$mole" --window "$size" --painter "$1" --frame-stats \
+    # One seed and a fixed step: the mole does the same in every run.
+    SDL_AUDIODRIVER=dummy "$mole" --window "$size" --painter "$1" --frame-stats --seed 1 --dt 0.0142857 \
         --data-dir "$work/data" --clock "$clock" --quiet >"$work/out.txt" 2>"$work/err.txt" &
     pid=$!
     sleep 3
