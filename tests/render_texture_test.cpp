@@ -180,7 +180,7 @@ TEST_F(TexturePainterTest, DrawsAsTheSoftwarePainter) {
              Put("box", {-5, -8, 0}, 2);
          },
          10, 20},
-        {"opaque boxes over the plain inside of a larger one, a see-through one over them",
+        {"opaque boxes over the plain inside of a larger one, see-through ones and large shapes over them",
          [](TexturePainterTest&) {
              Put("back", {0, 0, 0}, 0)->color = {0.2f, 0.8f, 0.3f, 1};
              Put("box", {6, 8, 0}, -1, 0, {4, 4, 1})->color = {1, 0, 0, 1};  // under the back: hidden
@@ -188,6 +188,10 @@ TEST_F(TexturePainterTest, DrawsAsTheSoftwarePainter) {
              Put("box", {2, -4, 0}, 2, 0, {4, 4, 1})->color = {0.9f, 0.9f, 0.1f, 1};
              Put("box", {0, 0, 0}, 3, 0, {3, 3, 1})->color = {1, 1, 1, 0.5f};
              Put("box", {4, 9, 0}, 4, 30, {2, 2, 1})->color = {0.6f, 0.2f, 0.6f, 1};
+             // Large shapes: their solid parts plain by bands, upright and turned.
+             Put("egg", {-3, -6, 0}, 5, 0, {3.5f, 2.2f, 1});
+             Put("ball", {4, -1, 0}, 6, 0, {5, 5, 1})->color = {0.3f, 0.9f, 0.9f, 1};
+             Put("egg", {3, -8, 0}, 7, 40, {3, 2.2f, 1})->color = {1, 1, 1, 0.7f};
          },
          // SDL's software renderer leaves seams a pixel wide inside large quads.
          10, 500},

@@ -158,6 +158,7 @@ TexturePainter::Tex* TexturePainter::ShapeTexture(SpriteShape shape, int w, int 
         }
         Tex t;
         SolidInside(cov.a, tw, th, t.i0, t.j0, t.i1, t.j1);
+        if (shape != SpriteShape::Rect) SolidBands(cov.a, tw, th, kBandRows, t.bands);
         if (!Upload(t, cov.a.data(), tw, th)) return nullptr;
         it = shapes_.emplace(key, t).first;
     }
@@ -411,6 +412,31 @@ void TexturePainter::DrawShape(const Affine& m, SpriteShape shape, float x0, flo
         for (int j = 0; j < 4; ++j)
             for (int i = 0; i < 4; ++i)
                 g[j * 4 + i] = vertex(lx0 + (lx1 - lx0) * us[i], ly0 + (ly1 - ly0) * vs[j], us[i], vs[j]);
+        if (redrawn(g[5], g[10]) >= kPlainPixels && !t->bands.empty()) {
+            // Band by band: the solid columns plain, textured either side.
+            for (const SolidBand& b : t->bands) {
+                const float va = b.r0 == 0 ? 0.0f : (static_cast<float>(b.r0) + 0.5f) / th;
+                const float vb = b.r1 == t->h - 1 ? 1.0f : (static_cast<float>(b.r1) + 0.5f) / th;
+                const bool solid = b.i1 > b.i0;
+                const float bu[4] = {0, solid ? (static_cast<float>(b.i0) + 0.5f) / tw : 0,
+                                     solid ? (static_cast<float>(b.i1) + 0.5f) / tw : 1, 1};
+                SDL_Vertex q[8];
+                for (int i = 0; i < 4; ++i) {
+                    q[i] = vertex(lx0 + (lx1 - lx0) * bu[i], ly0 + (ly1 - ly0) * va, bu[i], va);
+                    q[4 + i] = vertex(lx0 + (lx1 - lx0) * bu[i], ly0 + (ly1 - ly0) * vb, bu[i], vb);
+                }
+                if (!solid) {
+                    const int idx[6] = {0, 3, 7, 0, 7, 4};
+                    Queue(t->tex, SDL_BLENDMODE_BLEND, q, 8, idx, 6);
+                    continue;
+                }
+                const int idx[12] = {0, 1, 5, 0, 5, 4, 2, 3, 7, 2, 7, 6};
+                Queue(t->tex, SDL_BLENDMODE_BLEND, q, 8, idx, 12);
+                const SDL_Vertex inside[4] = {q[1], q[2], q[6], q[5]};
+                QueuePlain(inside, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            }
+            return;
+        }
         if (redrawn(g[5], g[10]) >= kPlainPixels) {
             int idx[48];
             int n = 0;

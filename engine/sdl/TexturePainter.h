@@ -25,6 +25,15 @@ struct SDL_Vertex;
 
 namespace engine::sdl {
 
+namespace texture_painter {
+// A band of texel rows r0..r1 (inclusive) of a coverage picture and the
+// columns i0..i1 solid in all of them about the centre column; none when
+// i1 < i0. Neighbouring bands share their edge row.
+struct SolidBand {
+    int r0 = 0, r1 = 0, i0 = 0, i1 = -1;
+};
+}  // namespace texture_painter
+
 class TexturePainter {
 public:
     explicit TexturePainter(SDL_Renderer* renderer);
@@ -71,6 +80,8 @@ private:
         // Texels i0..i1 x j0..j1 (inclusive) are solid white: sampled there
         // the texture is the colour alone. Empty when i1 < i0.
         int i0 = 0, j0 = 0, i1 = -1, j1 = -1;
+        // The same by bands of rows, for shapes drawn large.
+        std::vector<texture_painter::SolidBand> bands;
         // In the shared texture: its part of it, texture coordinates u0 + u * us.
         bool atlas = false;
         float u0 = 0, v0 = 0, us = 1, vs = 1;

@@ -17,6 +17,7 @@ namespace engine::sdl::texture_painter {
 inline constexpr int64_t kKeepFrames = 300;           // textures unused this long are dropped
 inline constexpr int64_t kMaxShapePixels = 1 << 22;   // a bigger shape is rasterised smaller and stretched
 inline constexpr int64_t kMaxBytes = 256ll << 20;     // kept shape and text textures
+inline constexpr int kBandRows = 24;                  // rows of a shape's bands of solid columns
 inline constexpr size_t kMaskPictures = 4;            // kept mask pictures (pairs of canvas-sized textures)
 inline constexpr size_t kAreas = 6;                   // at most this many rectangles redrawn a frame
 inline constexpr int kAtlas = 2048;                   // the side of the texture small pictures share
@@ -153,6 +154,42 @@ inline void SolidInside(const std::vector<uint8_t>& a, int w, int h, int& i0, in
     if (best < 0) return;
     j0 = cy - best;
     j1 = cy + best;
+}
+
+// The picture of w x h cut into bands of about `rows` rows, each with its
+// solid columns: a curved shape's solid part is drawn plain band by band.
+inline void SolidBands(const std::vector<uint8_t>& a, int w, int h, int rows, std::vector<SolidBand>& out) {
+    out.clear();
+    if (w < 3 || h < 3) return;
+    const int cx = w / 2;
+    const int n = std::clamp((h - 1) / std::max(2, rows), 1, 16);
+    auto run = [&](int y, int& lo, int& hi) {
+        const uint8_t* row = &a[static_cast<size_t>(y) * w];
+        if (row[cx] != 255) return false;
+        lo = cx;
+        hi = cx;
+        while (lo > 0 && row[lo - 1] == 255) --lo;
+        while (hi + 1 < w && row[hi + 1] == 255) ++hi;
+        return true;
+    };
+    for (int k = 0; k < n; ++k) {
+        SolidBand b;
+        b.r0 = static_cast<int>(static_cast<int64_t>(k) * (h - 1) / n);
+        b.r1 = static_cast<int>(static_cast<int64_t>(k + 1) * (h - 1) / n);
+        int lo = 0, hi = w - 1;
+        bool solid = true;
+        for (int y = b.r0; y <= b.r1 && solid; ++y) {
+            int l = 0, r = 0;
+            solid = run(y, l, r);
+            lo = std::max(lo, l);
+            hi = std::min(hi, r);
+        }
+        if (solid && hi > lo) {
+            b.i0 = lo;
+            b.i1 = hi;
+        }
+        out.push_back(b);
+    }
 }
 
 const int kFan[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};  // a quad of corners 0..3 and centre 4
