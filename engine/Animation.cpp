@@ -34,10 +34,27 @@ void Prune(std::vector<Handle<T>>& v) {
     v.erase(std::remove_if(v.begin(), v.end(), [](auto& h) { return !h; }), v.end());
 }
 
+// The objects the tracks of `clip` set, below `root`.
+const std::vector<Object*>& Targets(const std::shared_ptr<const AnimationClip>& clip, Object* root,
+                                    TrackTargets& cache) {
+    const uint64_t version = World::pathVersion();
+    if (cache.clip != clip || cache.root != root || cache.version != version) {
+        cache.clip = clip;
+        cache.root = root;
+        cache.version = version;
+        cache.objects.clear();
+        for (auto& tr : clip->tracks) cache.objects.push_back(tr.path.empty() ? root : root->Find(tr.path));
+    }
+    return cache.objects;
+}
+
 // Sets the tracked properties of `root` and its children to their values at `t`.
-void ApplyTracks(const AnimationClip& clip, Object* root, float t) {
-    for (auto& tr : clip.tracks) {
-        Object* target = tr.path.empty() ? root : root->Find(tr.path);
+void ApplyTracks(const std::shared_ptr<const AnimationClip>& clip_ptr, Object* root, float t, TrackTargets& cache) {
+    const AnimationClip& clip = *clip_ptr;
+    const std::vector<Object*>& targets = Targets(clip_ptr, root, cache);
+    for (size_t k = 0; k < clip.tracks.size(); ++k) {
+        const AnimationTrack& tr = clip.tracks[k];
+        Object* target = targets[k];
         if (!target || tr.times.empty()) continue;
         size_t i = 0;
         while (i + 1 < tr.times.size() && tr.times[i + 1] <= t) ++i;
@@ -328,15 +345,16 @@ void Animation::Advance(float dt) {
 }
 
 void Animation::Apply(AnimationState& st) {
-    if (st.clip) ApplyTracks(*st.clip, gameObject(), st.time);
+    if (st.clip) ApplyTracks(st.clip, gameObject(), st.time, st.targets);
 }
 
+// The players added while stepping wait for the next frame.
 void Animation::StepAll(float dt) {
     auto& v = Players();
     Prune(v);
-    auto copy = v;
-    for (auto& h : copy)
-        if (Animation* a = h.get()) a->Advance(dt);
+    const size_t n = v.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Animation* a = v[i].get()) a->Advance(dt);
 }
 
 // ---- Animator ----
@@ -409,15 +427,15 @@ void Animator::Advance(float dt) {
             time_ = std::clamp(time_, 0.0f, len);
         }
     }
-    ApplyTracks(*clip_, gameObject(), time_);
+    ApplyTracks(clip_, gameObject(), time_, targets_);
 }
 
 void Animator::StepAll(float dt) {
     auto& v = Animators();
     Prune(v);
-    auto copy = v;
-    for (auto& h : copy)
-        if (Animator* a = h.get()) a->Advance(dt);
+    const size_t n = v.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Animator* a = v[i].get()) a->Advance(dt);
 }
 
 // ---- ParticleSystem ----
@@ -476,9 +494,9 @@ void ParticleSystem::Stop() {
 void ParticleSystem::StepAll(float dt) {
     auto& v = Particles();
     Prune(v);
-    auto copy = v;
-    for (auto& h : copy) {
-        ParticleSystem* p = h.get();
+    const size_t n = v.size();
+    for (size_t i = 0; i < n; ++i) {
+        ParticleSystem* p = v[i].get();
         if (!p || !p->playing_ || !p->isActiveAndEnabled()) continue;
         p->time_ += dt;
         p->StepParticles(dt);

@@ -51,6 +51,15 @@ struct AnimationClip {
     static void DropCache();
 };
 
+// Where a clip's tracks land below one animated object: found by path once
+// and kept while paths lead to the same objects (World::pathVersion).
+struct TrackTargets {
+    std::shared_ptr<const AnimationClip> clip;
+    const Object* root = nullptr;
+    uint64_t version = 0;
+    std::vector<Object*> objects;  // one a track; null where the path leads nowhere
+};
+
 struct AnimationState {
     std::string name;
     std::shared_ptr<const AnimationClip> clip;
@@ -60,6 +69,7 @@ struct AnimationState {
     float length() const { return clip ? clip->length : 0.0f; }
     float normalizedTime() const { return length() > 0 ? time / length() : 0.0f; }
     void SetNormalizedTime(float t) { time = t * length(); }
+    TrackTargets targets;
 };
 
 // The clip player.
@@ -142,6 +152,7 @@ private:
     std::shared_ptr<const AnimationClip> clip_;
     float time_ = 0.0f;
     bool loaded_ = false;
+    TrackTargets targets_;
 };
 
 // Particle effects: play, stop, loop, is playing, stopped callback. A play

@@ -110,9 +110,10 @@ struct ComponentRegistrar {
 };
 
 // Registers a component class under its own name for the content loader.
-#define MOLE_COMPONENT(Class)                                                    \
-    static ::engine::ComponentRegistrar mole_registrar_##Class(#Class, [] {      \
-        return std::unique_ptr<::engine::Component>(std::make_unique<Class>());  \
+#define MOLE_COMPONENT(Class)                                                 \
+    static ::engine::ComponentRegistrar mole_registrar_##Class(#Class, [] {   \
+        return std::unique_ptr<::engine::Component>(                          \
+            ::engine::Component::NewComponent<Class>());                      \
     })
 
 class Content {

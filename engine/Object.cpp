@@ -10,15 +10,14 @@ namespace engine {
 // ---- Component ----
 
 Component::Component() = default;
-Component::~Component() { life_.End(); }
+Component::~Component() {
+    life_.End();
+    World::Unlist(this);
+}
 
 const std::string& Component::name() const {
     static const std::string empty;
     return object_ ? object_->name : empty;
-}
-
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && !destroyed_ && object_ && object_->activeInHierarchy();
 }
 
 RoutineId Component::StartCoroutine(Routine r) { return Scheduler::Start(this, std::move(r)); }
@@ -27,11 +26,19 @@ void Component::StopAllCoroutines() { Scheduler::StopAll(this); }
 
 // ---- Object ----
 
+ObjectName& ObjectName::operator=(std::string_view s) {
+    if (s_ == s) return *this;
+    s_.assign(s);
+    World::Renamed();
+    return *this;
+}
+
 Object::Object(std::string n) : name(std::move(n)) {}
 
 Object::~Object() {
     life_.End();
     for (auto& c : components_) c->life_.End();
+    if (destroy_pending_) World::DoomedFreed();
 }
 
 Object* Object::GetChild(int i) const {
@@ -51,16 +58,18 @@ Object* Object::root() {
     return o;
 }
 
-bool Object::activeInHierarchy() const {
-    for (const Object* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
+void Object::RefreshActive() {
+    const bool now = active_ && (!parent_ || parent_->active_in_hierarchy_);
+    if (now == active_in_hierarchy_) return;  // and so for everything below
+    active_in_hierarchy_ = now;
+    for (auto& c : children_) c->RefreshActive();
 }
 
 void Object::SetActive(bool on) {
     if (active_ == on) return;
     bool was = activeInHierarchy();
     active_ = on;
+    RefreshActive();
     bool now = activeInHierarchy();
     if (!was && now) World::Activated(this);
     if (was && !now) World::Deactivated(this);
@@ -199,6 +208,7 @@ void Object::SetParent(Object* new_parent, bool world_stays) {
                   ps.z ? wscale.z / ps.z : wscale.z};
         Moved();
     }
+    RefreshActive();
     bool now_active = activeInHierarchy();
     if (!was_active && now_active) World::Activated(this);
     if (was_active && !now_active) World::Deactivated(this);

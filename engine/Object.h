@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -22,6 +24,14 @@ namespace engine {
 class Object;
 class Scene;
 class FieldVisitor;
+class Component;
+
+// Kinds that keep Component's empty OnUpdate and OnLateUpdate.
+template <typename T>
+concept NoFrameCalls = requires {
+    requires std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>;
+    requires std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()>;
+};
 
 class Component {
 public:
@@ -61,6 +71,15 @@ public:
     uint64_t creationOrder() const { return order_; }
     const std::string& typeName() const { return type_name_; }
 
+    // A new component of kind T; kinds without OnUpdate and OnLateUpdate of
+    // their own are left out of the frame passes once started.
+    template <typename T, typename... Args>
+    static std::unique_ptr<T> NewComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        if constexpr (NoFrameCalls<T>) c->frame_work_ = false;
+        return c;
+    }
+
 protected:
     // For kinds with nothing to do in OnUpdate and OnLateUpdate (the
     // renderers): once started, the frame passes skip them.
@@ -76,11 +95,59 @@ private:
     bool started_ = false;
     bool destroyed_ = false;
     uint64_t order_ = 0;
+    size_t slot_ = SIZE_MAX;  // place in the World's frame list
     std::string type_name_;
     Lifetime life_;
 };
 
 using Transform = Object;
+
+// An object's name. Reads as a std::string; a change of it is counted by
+// World::pathVersion, since paths may now lead elsewhere.
+class ObjectName {
+public:
+    explicit ObjectName(std::string s) : s_(std::move(s)) {}
+    ObjectName(const ObjectName&) = delete;
+    ObjectName& operator=(const ObjectName& o) { return *this = std::string_view(o.s_); }
+    ObjectName& operator=(std::string_view s);
+    ObjectName& operator+=(std::string_view s) { return *this = s_ + std::string(s); }
+
+    operator const std::string&() const { return s_; }
+    const std::string& str() const { return s_; }
+    const char* c_str() const { return s_.c_str(); }
+    const char* data() const { return s_.data(); }
+    size_t size() const { return s_.size(); }
+    size_t length() const { return s_.length(); }
+    bool empty() const { return s_.empty(); }
+    char operator[](size_t i) const { return s_[i]; }
+    char front() const { return s_.front(); }
+    char back() const { return s_.back(); }
+    std::string::const_iterator begin() const { return s_.begin(); }
+    std::string::const_iterator end() const { return s_.end(); }
+    size_t find(std::string_view v, size_t pos = 0) const { return s_.find(v, pos); }
+    size_t find(char ch, size_t pos = 0) const { return s_.find(ch, pos); }
+    size_t rfind(std::string_view v, size_t pos = std::string::npos) const { return s_.rfind(v, pos); }
+    size_t rfind(char ch, size_t pos = std::string::npos) const { return s_.rfind(ch, pos); }
+    size_t find_first_of(std::string_view v, size_t pos = 0) const { return s_.find_first_of(v, pos); }
+    size_t find_last_of(std::string_view v, size_t pos = std::string::npos) const { return s_.find_last_of(v, pos); }
+    std::string substr(size_t pos = 0, size_t n = std::string::npos) const { return s_.substr(pos, n); }
+    int compare(std::string_view v) const { return s_.compare(v); }
+    bool starts_with(std::string_view v) const { return s_.starts_with(v); }
+    bool starts_with(char ch) const { return s_.starts_with(ch); }
+    bool ends_with(std::string_view v) const { return s_.ends_with(v); }
+    bool ends_with(char ch) const { return s_.ends_with(ch); }
+
+    friend bool operator==(const ObjectName& a, const ObjectName& b) { return a.s_ == b.s_; }
+    friend bool operator==(const ObjectName& a, std::string_view b) { return a.s_ == b; }
+    friend std::string operator+(const ObjectName& a, std::string_view b) { return a.s_ + std::string(b); }
+    friend std::string operator+(std::string_view a, const ObjectName& b) { return std::string(a) + b.s_; }
+    friend std::string operator+(const ObjectName& a, char b) { return a.s_ + b; }
+    friend std::string operator+(char a, const ObjectName& b) { return a + b.s_; }
+    friend std::ostream& operator<<(std::ostream& os, const ObjectName& n) { return os << n.s_; }
+
+private:
+    std::string s_;
+};
 
 class Object {
 public:
@@ -90,7 +157,7 @@ public:
     Object& operator=(const Object&) = delete;
 
     // Identity
-    std::string name;
+    ObjectName name;
     const Lifetime& lifetime() const { return life_; }
 
     // Hierarchy
@@ -109,7 +176,7 @@ public:
 
     // Activity
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return active_in_hierarchy_; }
     void SetActive(bool on);
 
     int layer = 0;
@@ -175,6 +242,7 @@ private:
     std::vector<std::unique_ptr<Object>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     bool active_ = true;
+    bool active_in_hierarchy_ = true;  // active_ of this object and every parent
     bool destroy_pending_ = false;
     Vec3 pos_{};
     float rot_ = 0.0f;
@@ -185,7 +253,14 @@ private:
     mutable bool world_stale_ = true;
     void Moved();  // this and all below: placed anew
     Lifetime life_;
+
+    // Brings active_in_hierarchy_ of this object and below up to date.
+    void RefreshActive();
 };
+
+inline bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && object_ && object_->activeInHierarchy();
+}
 
 template <typename T>
 T* Component::GetComponent() const {
@@ -194,7 +269,7 @@ T* Component::GetComponent() const {
 
 template <typename T, typename... Args>
 T* Object::AddComponent(Args&&... args) {
-    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    auto c = Component::NewComponent<T>(std::forward<Args>(args)...);
     T* raw = c.get();
     AddComponentPtr(std::move(c), typeid(T).name());
     return raw;

@@ -57,8 +57,10 @@ const std::vector<SceneIndex::CameraEntry>& SceneIndex::cameras() {
 }
 
 bool SceneIndex::Live(const Object* o) {
+    if (!o || !o->activeInHierarchy()) return !o;
+    if (World::destroysPending() == 0) return true;
     for (; o; o = o->parent())
-        if (!o->activeSelf() || o->destroyPending()) return false;
+        if (o->destroyPending()) return false;
     return true;
 }
 

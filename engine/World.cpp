@@ -18,11 +18,20 @@ Object* Scene::FindRoot(std::string_view n, bool active_only) const {
 
 namespace {
 struct WorldState {
+    // The components the frame passes visit, in creation order: all but the
+    // destroyed ones and the started ones without frame work (nulls where
+    // they were, until compacted between frames). Whether each is awake is
+    // kept here too, so the passes skip the sleeping ones without a look.
+    struct Entry {
+        Component* c;
+        bool awoken;
+    };
+    std::vector<Entry> frame;
+    size_t frame_nulls = 0;
+    int live_components = 0;
     std::vector<std::unique_ptr<Scene>> scenes;  // loaded scenes, load order
     std::unique_ptr<Scene> keep;
     Scene* active = nullptr;
-    std::vector<Component*> registry;  // creation order; nulls for removed
-    size_t registry_nulls = 0;
     uint64_t next_order = 1;
     std::vector<Handle<Object>> pending_destroy;
     std::vector<Handle<Component>> pending_component_destroy;
@@ -32,24 +41,64 @@ struct WorldState {
     int batch_depth = 0;
     bool in_frame = false;
     int unused_assets_calls = 0;
+    ~WorldState();
 };
+// Set at process end: the components that go with the scenes leave the list alone.
+bool g_world_gone = false;
+WorldState::~WorldState() { g_world_gone = true; }
 WorldState& W() {
     static WorldState w;
     return w;
 }
 uint64_t g_structure = 1;
+uint64_t g_paths = 1;
+size_t g_doomed = 0;  // objects waiting to be destroyed
 
 }  // namespace
 
+void World::CompactFrameList() {
+    auto& w = W();
+    size_t n = 0;
+    for (const WorldState::Entry& e : w.frame) {
+        if (!e.c) continue;
+        e.c->slot_ = n;
+        w.frame[n++] = e;
+    }
+    w.frame.resize(n);
+    w.frame_nulls = 0;
+}
+
 uint64_t World::structureVersion() { return g_structure; }
-void World::Restructured() { ++g_structure; }
+void World::Restructured() {
+    ++g_structure;
+    ++g_paths;
+}
+uint64_t World::pathVersion() { return g_paths; }
+void World::Renamed() { ++g_paths; }
+size_t World::destroysPending() { return g_doomed; }
+void World::DoomedFreed() { --g_doomed; }
+
+void World::Unlist(Component* c) {
+    if (c->slot_ == SIZE_MAX || g_world_gone) return;
+    auto& w = W();
+    w.frame[c->slot_] = {nullptr, false};
+    c->slot_ = SIZE_MAX;
+    ++w.frame_nulls;
+}
+
+void World::MarkAwoken(Component* c) {
+    c->awoken_ = true;
+    if (c->slot_ != SIZE_MAX) W().frame[c->slot_].awoken = true;
+}
 
 void World::Register(Component* c) {
     auto& w = W();
     c->order_ = w.next_order++;
-    w.registry.push_back(c);
+    c->slot_ = w.frame.size();
+    w.frame.push_back({c, false});
+    ++w.live_components;
     if (w.batch_depth == 0 && c->object_->activeInHierarchy() && !c->awoken_) {
-        c->awoken_ = true;
+        MarkAwoken(c);
         c->OnAwake();
     }
 }
@@ -61,7 +110,7 @@ void World::AwakeTree(Object* obj) {
     for (size_t i = 0; i < obj->components().size(); ++i) {
         Component* c = obj->components()[i].get();
         if (!c->awoken_ && !c->destroyed_) {
-            c->awoken_ = true;
+            MarkAwoken(c);
             c->OnAwake();
             if (!h || !obj->activeInHierarchy()) return;
         }
@@ -93,6 +142,7 @@ Object* World::CreateObject(const std::string& name, Object* parent) {
     if (parent) {
         raw->parent_ = parent;
         parent->children_.push_back(std::move(obj));
+        raw->RefreshActive();
     } else {
         Scene* s = activeScene();
         raw->scene_ = s;
@@ -104,6 +154,8 @@ Object* World::CreateObject(const std::string& name, Object* parent) {
 void World::Destroy(Object* obj) {
     if (!obj || obj->destroy_pending_) return;
     obj->destroy_pending_ = true;
+    ++g_doomed;
+    ++g_paths;  // paths no longer pass through it
     W().pending_destroy.emplace_back(obj);
 }
 
@@ -151,15 +203,10 @@ void World::DestroyNow(Object* obj) {
     for (Component* c : comps) {
         if (c->destroyed_) continue;
         c->destroyed_ = true;
+        --w.live_components;
+        Unlist(c);
         Scheduler::StopAll(c);
         if (c->awoken_) c->OnDestroy();
-    }
-    for (Component* c : comps) {
-        auto it = std::find(w.registry.begin(), w.registry.end(), c);
-        if (it != w.registry.end()) {
-            *it = nullptr;
-            ++w.registry_nulls;
-        }
     }
     // Detach and free.
     std::unique_ptr<Object> self;
@@ -188,13 +235,10 @@ void World::ApplyDestroys() {
             Component* c = h.get();
             if (!c || c->destroyed_) continue;
             c->destroyed_ = true;
+            --w.live_components;
+            Unlist(c);
             Scheduler::StopAll(c);
             if (c->awoken_) c->OnDestroy();
-            auto it = std::find(w.registry.begin(), w.registry.end(), c);
-            if (it != w.registry.end()) {
-                *it = nullptr;
-                ++w.registry_nulls;
-            }
             Object* o = c->object_;
             auto& list = o->components_;
             for (auto ci = list.begin(); ci != list.end(); ++ci) {
@@ -209,10 +253,6 @@ void World::ApplyDestroys() {
         w.pending_destroy.clear();
         for (auto& h : objs)
             if (Object* o = h.get()) DestroyNow(o);
-    }
-    if (w.registry_nulls > 256 && w.registry_nulls * 2 > w.registry.size()) {
-        w.registry.erase(std::remove(w.registry.begin(), w.registry.end(), nullptr), w.registry.end());
-        w.registry_nulls = 0;
     }
 }
 
@@ -349,11 +389,7 @@ void World::SetInputHook(std::function<void()> fn) { W().input_hook = std::move(
 void World::SetDrawHook(std::function<void()> fn) { W().draw_hook = std::move(fn); }
 bool World::inFrame() { return W().in_frame; }
 
-int World::liveComponentCount() {
-    int n = 0;
-    for (Component* c : W().registry) n += c != nullptr;
-    return n;
-}
+int World::liveComponentCount() { return W().live_components; }
 
 void World::Guarded(Component* c, const char* call, const std::function<void()>& fn) {
     // An error a component lets out is logged as an exception entry; the frame goes on.
@@ -373,17 +409,24 @@ void World::Frame(float dt) {
     Input::Sample();
     if (w.input_hook) w.input_hook();
 
+    // Only between the passes: they walk the list by place.
+    if (w.frame_nulls > 64 && w.frame_nulls * 4 > w.frame.size()) CompactFrameList();
+
     // Start and Update in creation order; components made during the pass wait.
-    size_t n = w.registry.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = w.registry[i];
-        if (!c || c->destroyed_ || !c->enabled_ || !c->awoken_) continue;
-        if (c->started_ && !c->frame_work_) continue;
+    size_t n = w.frame.size();
+    for (size_t i = 0; i < n && i < w.frame.size(); ++i) {
+        if (!w.frame[i].awoken) continue;  // null or asleep
+        Component* c = w.frame[i].c;
+        if (c->started_ && !c->frame_work_) {
+            Unlist(c);  // nothing more for it to do in a frame
+            continue;
+        }
+        if (c->destroyed_ || !c->enabled_ || !c->awoken_) continue;
         if (!c->object_->activeInHierarchy()) continue;
         if (!c->started_) {
             c->started_ = true;
             Guarded(c, "Start", [c] { c->OnStart(); });
-            c = w.registry[i];
+            c = i < w.frame.size() ? w.frame[i].c : nullptr;
             if (!c || c->destroyed_ || !c->enabled_ || !c->object_->activeInHierarchy()) continue;
         }
         Guarded(c, "Update", [c] { c->OnUpdate(); });
@@ -394,10 +437,11 @@ void World::Frame(float dt) {
     Animator::StepAll(Time::deltaTime());
     ParticleSystem::StepAll(Time::deltaTime());
 
-    n = w.registry.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = w.registry[i];
-        if (!c || c->destroyed_ || !c->enabled_ || !c->started_ || !c->frame_work_) continue;
+    n = w.frame.size();
+    for (size_t i = 0; i < n && i < w.frame.size(); ++i) {
+        if (!w.frame[i].awoken) continue;
+        Component* c = w.frame[i].c;
+        if (c->destroyed_ || !c->enabled_ || !c->started_ || !c->frame_work_) continue;
         if (!c->object_->activeInHierarchy()) continue;
         Guarded(c, "LateUpdate", [c] { c->OnLateUpdate(); });
     }
@@ -420,8 +464,11 @@ void World::Reset() {
     w.keep.reset();
     Restructured();
     w.active = nullptr;
-    w.registry.clear();
-    w.registry_nulls = 0;
+    for (const WorldState::Entry& e : w.frame)
+        if (e.c) e.c->slot_ = SIZE_MAX;
+    w.frame.clear();
+    w.frame_nulls = 0;
+    w.live_components = 0;
     w.scene_ops.clear();
     w.pending_destroy.clear();
     w.pending_component_destroy.clear();

@@ -85,9 +85,18 @@ public:
     // trees are good while it holds.
     static uint64_t structureVersion();
     static void Restructured();
+    // Bumped with structureVersion, and on renames and destroy requests:
+    // objects found by path (Object::Find) are the same while it holds.
+    static uint64_t pathVersion();
+    static void Renamed();
+    // Objects asked to be destroyed and not gone yet.
+    static size_t destroysPending();
 
     // Internal
     static void Register(Component* c);
+    // Takes a component out of the frame passes for good.
+    static void Unlist(Component* c);
+    static void DoomedFreed();
     static void Activated(Object* obj);
     static void Deactivated(Object* obj);
     static int liveComponentCount();
@@ -96,6 +105,8 @@ public:
 
 private:
     static void ApplySceneOps();
+    static void CompactFrameList();
+    static void MarkAwoken(Component* c);
     static void DestroyNow(Object* obj);
     static void AwakeTree(Object* obj);
     static void UnloadNow(Scene* s);

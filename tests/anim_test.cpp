@@ -1,6 +1,8 @@
 // Tween routines frame by frame, clip operations and the animation registry.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "TestSupport.h"
 #include "core/AnimationManager.h"
 #include "core/Manager.h"
@@ -136,6 +138,56 @@ TEST_F(AnimTest, ClipPlaysItsTracksAndEvents) {
     Utils::Restart(anim, -1.0f);
     for (int i = 0; i < 2; ++i) Frame(0.1f);
     EXPECT_NEAR(h->transform()->localScale().x, 1.12f, 1e-4);
+}
+
+// A track's object is found by path once and found again when a rename, a
+// move, a reorder or a destroy request changes where the path leads.
+TEST_F(AnimTest, TrackFollowsItsPathThroughRenamesAndMoves) {
+    Host* h = MakeHost();
+    engine::Object* root = h->gameObject();
+    engine::Object* arm = engine::World::CreateObject("arm", root);
+    engine::Object* hand = engine::World::CreateObject("hand", arm);
+    engine::Object* other = engine::World::CreateObject("hand", arm);
+    engine::Object* leg = engine::World::CreateObject("leg", root);
+    auto* anim = root->AddComponent<engine::Animation>();
+    anim->clips = {"test_path"};
+    ASSERT_TRUE(anim->Play("test_path"));
+    // Which of the two hands the frame's track set (null: neither).
+    engine::Handle<engine::Object> hands[] = {hand, other};
+    auto moved = [&]() -> engine::Object* {
+        for (auto& o : hands)
+            if (o) o->SetLocalPosition({0, 0, 0});
+        Frame();
+        engine::Object* got = nullptr;
+        for (auto& o : hands)
+            if (o && o->localPosition().x == 3.0f) {
+                EXPECT_EQ(got, nullptr);
+                got = o.get();
+            }
+        return got;
+    };
+    EXPECT_EQ(moved(), hand);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        engine::Object* target;
+    } steps[] = {
+        {"rename the first hand", [&] { hand->name = "paw"; }, other},
+        {"rename it back", [&] { hand->name = "hand"; }, hand},
+        {"the second hand first", [&] { other->SetSiblingIndex(0); }, other},
+        {"rename the arm", [&] { arm->name = "wing"; }, nullptr},
+        {"rename the arm back", [&] { arm->name = "arm"; }, other},
+        {"the second hand under the leg", [&] { other->SetParent(leg); }, hand},
+        {"the first hand under the leg too", [&] { hand->SetParent(leg); }, nullptr},
+        {"the leg is the arm now", [&] { leg->name = "arm"; arm->name = "x"; }, other},
+        {"the second hand waits to be destroyed", [&] { engine::World::Destroy(other); }, hand},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        EXPECT_EQ(moved(), s.target);
+        EXPECT_EQ(moved(), s.target);  // and stays so
+    }
 }
 
 TEST_F(AnimTest, RegistryPauseAndResume) {

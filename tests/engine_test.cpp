@@ -2,12 +2,16 @@
 // hierarchy, content loading errors.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "TestSupport.h"
 #include "engine/Content.h"
 #include "engine/Log.h"
 #include "engine/Routine.h"
+#include "engine/SceneIndex.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 
@@ -39,6 +43,32 @@ engine::Routine Outer(std::vector<int>& out) {
     co_await Inner(out);
     out.push_back(2);
 }
+
+// Records its engine calls in a shared trace.
+struct Tracer : engine::Component {
+    std::vector<std::string>* trace = nullptr;
+    std::string tag;
+    std::function<void()> on_update;
+    void Note(const char* call) {
+        if (trace) trace->push_back(tag + " " + call);
+    }
+    void OnAwake() override { Note("awake"); }
+    void OnStart() override { Note("start"); }
+    void OnUpdate() override {
+        Note("update");
+        if (on_update) on_update();
+    }
+    void OnLateUpdate() override { Note("late"); }
+};
+// Nothing to do in a frame once started.
+struct Quiet : engine::Component {
+    std::vector<std::string>* trace = nullptr;
+    std::string tag;
+    void OnStart() override {
+        if (trace) trace->push_back(tag + " start");
+    }
+};
+static_assert(engine::NoFrameCalls<Quiet> && !engine::NoFrameCalls<Tracer>);
 
 class EngineTest : public ::testing::Test {
 protected:
@@ -233,4 +263,125 @@ TEST_F(EngineTest, ContentErrorsNameTheFileAndObject) {
     ASSERT_NE(o, nullptr);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "resources/Prefab/thing.json: thing: unknown component type 'NoSuchType'"));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "thing: unknown field 'bogus' of SpriteRenderer"));
+}
+
+// The flag kept per object must follow every change of the chain above it.
+TEST_F(EngineTest, ActiveInHierarchyFollowsTogglesMovesAndDestroys) {
+    auto* root = engine::World::CreateObject("root");
+    auto* a = engine::World::CreateObject("a", root);
+    auto* b = engine::World::CreateObject("b", a);
+    auto* off = engine::World::CreateObject("off");
+    off->SetActive(false);
+    auto* c = engine::World::CreateObject("c", off);  // made under an inactive parent
+    auto* d = engine::World::CreateObject("d", c);
+    std::vector<std::string> trace;
+    auto* q = d->AddComponent<Tracer>();
+    q->trace = &trace;
+    q->tag = "d";
+    auto chain = [&] {
+        std::string s;
+        for (auto* o : {root, a, b, off, c, d}) s += o->activeInHierarchy() ? '1' : '0';
+        return s;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        const char* want;  // root a b off c d
+    } steps[] = {
+        {"start", [] {}, "111000"},
+        {"root off", [&] { root->SetActive(false); }, "000000"},
+        {"root on", [&] { root->SetActive(true); }, "111000"},
+        {"a off, root toggled", [&] { a->SetActive(false); root->SetActive(false); root->SetActive(true); }, "100000"},
+        {"a on", [&] { a->SetActive(true); }, "111000"},
+        {"b under the inactive one", [&] { b->SetParent(off); }, "110000"},
+        {"b back", [&] { b->SetParent(a, true); }, "111000"},
+        {"c out to the root", [&] { c->SetParent(root); }, "111011"},
+        {"c off, then to the top", [&] { c->SetActive(false); c->SetParent(nullptr); }, "111000"},
+        {"c on at the top", [&] { c->SetActive(true); }, "111011"},
+        {"c under b, b off", [&] { c->SetParent(b); b->SetActive(false); }, "110000"},
+        {"b on, off on", [&] { b->SetActive(true); off->SetActive(true); }, "111111"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        EXPECT_EQ(chain(), s.want);
+        for (auto* o : {root, a, b, off, c, d}) {
+            bool walk = true;
+            for (auto* p = o; p; p = p->parent()) walk = walk && p->activeSelf();
+            EXPECT_EQ(o->activeInHierarchy(), walk) << o->name;
+        }
+    }
+    // d woke when c first came out from under `off`, once.
+    EXPECT_EQ(trace, (std::vector<std::string>{"d awake"}));
+    EXPECT_TRUE(q->isActiveAndEnabled());
+
+    // Waiting to be destroyed: not live, and neither is anything below.
+    engine::World::Destroy(b);
+    EXPECT_TRUE(engine::SceneIndex::Live(a));
+    EXPECT_FALSE(engine::SceneIndex::Live(b));
+    EXPECT_FALSE(engine::SceneIndex::Live(d));
+    EXPECT_EQ(engine::World::destroysPending(), 1u);
+    engine::Handle<engine::Object> hd(d);
+    engine::World::Frame(0.1f);
+    EXPECT_FALSE(hd);
+    EXPECT_EQ(engine::World::destroysPending(), 0u);
+    EXPECT_TRUE(engine::SceneIndex::Live(a));
+    a->SetActive(false);
+    EXPECT_FALSE(engine::SceneIndex::Live(a));
+}
+
+// Start, Update and LateUpdate run in creation order; the kinds with nothing
+// to do in a frame are started in their place and then left alone; what is
+// made during a pass waits for the next frame.
+TEST_F(EngineTest, FramePassesKeepCreationOrder) {
+    std::vector<std::string> trace;
+    auto tracer = [&](engine::Object* o, const char* tag) {
+        auto* t = o->AddComponent<Tracer>();
+        t->trace = &trace;
+        t->tag = tag;
+        return t;
+    };
+    auto quiet = [&](engine::Object* o, const char* tag) {
+        auto* q = o->AddComponent<Quiet>();
+        q->trace = &trace;
+        q->tag = tag;
+        return q;
+    };
+    auto* o = engine::World::CreateObject("o");
+    auto* sleeper = engine::World::CreateObject("sleeper");
+    sleeper->SetActive(false);
+    Tracer* t1 = tracer(o, "t1");
+    quiet(o, "q1");
+    quiet(sleeper, "q2");
+    tracer(o, "t2");
+    bool first = true;
+    t1->on_update = [&] {
+        if (!std::exchange(first, false)) return;
+        tracer(o, "t3");  // waits for the next frame
+        sleeper->SetActive(true);  // q2, made before t2, starts in this pass
+    };
+    trace.clear();
+    engine::World::Frame(0.1f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"t1 start", "t1 update", "q1 start", "q2 start",
+                                               "t2 start", "t2 update", "t1 late", "t2 late"}));
+    trace.clear();
+    engine::World::Frame(0.1f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"t1 update", "t2 update", "t3 start", "t3 update", "t1 late",
+                                               "t2 late", "t3 late"}));
+    // Disabled and inactive ones are left out; enabled again, they come back in place.
+    t1->SetEnabled(false);
+    o->SetActive(false);
+    trace.clear();
+    engine::World::Frame(0.1f);
+    EXPECT_TRUE(trace.empty());
+    o->SetActive(true);
+    t1->SetEnabled(true);
+    trace.clear();
+    engine::World::Frame(0.1f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"t1 update", "t2 update", "t3 update", "t1 late", "t2 late",
+                                               "t3 late"}));
+    const int live = engine::World::liveComponentCount();
+    engine::World::Destroy(sleeper);
+    engine::World::Frame(0.1f);
+    EXPECT_EQ(engine::World::liveComponentCount(), live - 1);
 }
