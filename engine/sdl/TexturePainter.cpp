@@ -414,24 +414,28 @@ void TexturePainter::DrawShape(const Affine& m, SpriteShape shape, float x0, flo
                 g[j * 4 + i] = vertex(lx0 + (lx1 - lx0) * us[i], ly0 + (ly1 - ly0) * vs[j], us[i], vs[j]);
         if (redrawn(g[5], g[10]) >= kPlainPixels && !t->bands.empty()) {
             // Band by band: the solid columns plain, textured either side.
-            for (const SolidBand& b : t->bands) {
+            // The parts do not overlap, so all textured ones go first, in one
+            // batch, and then the plain ones.
+            auto bandCorners = [&](const SolidBand& b, SDL_Vertex (&q)[8]) {
                 const float va = b.r0 == 0 ? 0.0f : (static_cast<float>(b.r0) + 0.5f) / th;
                 const float vb = b.r1 == t->h - 1 ? 1.0f : (static_cast<float>(b.r1) + 0.5f) / th;
                 const bool solid = b.i1 > b.i0;
                 const float bu[4] = {0, solid ? (static_cast<float>(b.i0) + 0.5f) / tw : 0,
                                      solid ? (static_cast<float>(b.i1) + 0.5f) / tw : 1, 1};
-                SDL_Vertex q[8];
                 for (int i = 0; i < 4; ++i) {
                     q[i] = vertex(lx0 + (lx1 - lx0) * bu[i], ly0 + (ly1 - ly0) * va, bu[i], va);
                     q[4 + i] = vertex(lx0 + (lx1 - lx0) * bu[i], ly0 + (ly1 - ly0) * vb, bu[i], vb);
                 }
-                if (!solid) {
-                    const int idx[6] = {0, 3, 7, 0, 7, 4};
-                    Queue(t->tex, SDL_BLENDMODE_BLEND, q, 8, idx, 6);
-                    continue;
-                }
-                const int idx[12] = {0, 1, 5, 0, 5, 4, 2, 3, 7, 2, 7, 6};
-                Queue(t->tex, SDL_BLENDMODE_BLEND, q, 8, idx, 12);
+                return solid;
+            };
+            SDL_Vertex q[8];
+            for (const SolidBand& b : t->bands) {
+                static const int whole[6] = {0, 3, 7, 0, 7, 4}, sides[12] = {0, 1, 5, 0, 5, 4, 2, 3, 7, 2, 7, 6};
+                if (bandCorners(b, q)) Queue(t->tex, SDL_BLENDMODE_BLEND, q, 8, sides, 12);
+                else Queue(t->tex, SDL_BLENDMODE_BLEND, q, 8, whole, 6);
+            }
+            for (const SolidBand& b : t->bands) {
+                if (!bandCorners(b, q)) continue;
                 const SDL_Vertex inside[4] = {q[1], q[2], q[6], q[5]};
                 QueuePlain(inside, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             }
