@@ -166,6 +166,17 @@ TexturePainter::Tex* TexturePainter::ShapeTexture(SpriteShape shape, int w, int 
     return &it->second;
 }
 
+// The texture a shape of pw x ph pixels is drawn from: a box's ramp at any
+// size, else the shape at wi x hi texels.
+TexturePainter::Tex* TexturePainter::ShapeTextureFor(SpriteShape shape, float pw, float ph, int& wi, int& hi) {
+    if (RampedBox(shape, pw, ph)) {
+        wi = hi = 2;
+        return ShapeTexture(SpriteShape::Rect, 2, 2);
+    }
+    ShapeTexels(pw, ph, max_tex_, wi, hi);
+    return ShapeTexture(shape, wi, hi);
+}
+
 // A coverage picture of w x h as white with that alpha: in the shared texture
 // when it fits there, inside a clear ring a texel wide, else in its own.
 bool TexturePainter::Upload(Tex& t, const uint8_t* a, int w, int h) {
@@ -355,11 +366,12 @@ void TexturePainter::DrawShape(const Affine& m, SpriteShape shape, float x0, flo
     };
     const float cx0 = static_cast<float>(clip_.x0), cy0 = static_cast<float>(clip_.y0);
     const float cx1 = static_cast<float>(clip_.x1), cy1 = static_cast<float>(clip_.y1);
-    if (shape == SpriteShape::Rect && pw >= 1.0f && ph >= 1.0f) {
+    int wi = 0, hi = 0;
+    t = ShapeTextureFor(shape, pw, ph, wi, hi);
+    if (!t) return;
+    if (RampedBox(shape, pw, ph)) {
         // Nine quads over a 4 x 4 texture clear at its rim: each edge ramps
         // over one pixel, as the exact coverage of a box does, at any size.
-        t = ShapeTexture(SpriteShape::Rect, 2, 2);
-        if (!t) return;
         const float ex = (x1 >= x0 ? 0.5f : -0.5f) / sx, ey = (y1 >= y0 ? 0.5f : -0.5f) / sy;
         const float xs[4] = {x0 - ex, x0 + ex, x1 - ex, x1 + ex};
         const float ys[4] = {y1 + ey, y1 - ey, y0 + ey, y0 - ey};  // top to bottom of the texture
@@ -389,10 +401,6 @@ void TexturePainter::DrawShape(const Affine& m, SpriteShape shape, float x0, flo
         }
         return;
     }
-    int wi = 0, hi = 0;
-    ShapeTexels(pw, ph, max_tex_, wi, hi);
-    t = ShapeTexture(shape, wi, hi);
-    if (!t) return;
     // Texture pixels to local units: the shape fills the inside of the border.
     const float ux = (x1 - x0) / static_cast<float>(wi), uy = (y1 - y0) / static_cast<float>(hi);
     const float lx0 = x0 - ux, lx1 = x1 + ux, ly0 = y1 + uy, ly1 = y0 - uy;
@@ -509,13 +517,8 @@ void TexturePainter::Prepare(const CameraList& cl, const engine::DrawItem& it) {
         const float pw = std::abs(it.x1 - it.x0) * std::hypot(m.a, m.b);
         const float ph = std::abs(it.y1 - it.y0) * std::hypot(m.c, m.d);
         if (it.color.a > 0.0f && std::isfinite(pw) && std::isfinite(ph) && pw > 0 && ph > 0) {
-            if (it.def->shape == SpriteShape::Rect && pw >= 1.0f && ph >= 1.0f) {
-                ShapeTexture(SpriteShape::Rect, 2, 2);
-            } else {
-                int wi = 0, hi = 0;
-                ShapeTexels(pw, ph, max_tex_, wi, hi);
-                ShapeTexture(it.def->shape, wi, hi);
-            }
+            int wi = 0, hi = 0;
+            ShapeTextureFor(it.def->shape, pw, ph, wi, hi);
         }
         Painter::TextPiece label;
         if (text_.LabelPiece(cl.view, it, w_, h_, label)) TextTexture(*label.image);

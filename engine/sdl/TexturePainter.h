@@ -119,6 +119,7 @@ private:
     };
 
     Tex* ShapeTexture(SpriteShape shape, int w, int h);
+    Tex* ShapeTextureFor(SpriteShape shape, float pw, float ph, int& wi, int& hi);
     Tex* TextTexture(const Painter::TextImage& img);
     bool Upload(Tex& t, const uint8_t* alpha, int w, int h);
     bool Place(int w, int h, int& x, int& y);

@@ -111,6 +111,11 @@ inline void ShapeTexels(float pw, float ph, int max_tex, int& wi, int& hi) {
     }
 }
 
+// Boxes of a pixel or more are drawn from one small texture whose edges ramp.
+inline bool RampedBox(SpriteShape shape, float pw, float ph) {
+    return shape == SpriteShape::Rect && pw >= 1.0f && ph >= 1.0f;
+}
+
 // The part of a quad's bounds inside `clip` on a canvas of w x h, in canvases.
 inline double Fill(const SDL_Vertex* v, int n, int w, int h, float cx0, float cy0, float cx1, float cy1) {
     float lx = v[0].position.x, hx = lx, ly = v[0].position.y, hy = ly;
