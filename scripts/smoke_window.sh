@@ -28,7 +28,7 @@ log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
 rc=0
 timeout 900 xvfb-run -a -s "-screen 0 1024x1400x24" \
-  "$BUILD/mole_tests" --gtest_filter='*WindowTest.*:ScenarioWindow*' --gtest_brief=1 >"$log" 2>&1 || rc=$?
+  "$BUILD/mole_tests" --gtest_filter='*WindowTest.*:ScenarioWindow*:TexturePainterTest.*' --gtest_brief=1 >"$log" 2>&1 || rc=$?
 grep -v '^\[warning\]' "$log" || true
 if [ "$rc" -ne 0 ]; then echo "smoke_window: FAILED ($rc)" >&2; fi
 exit "$rc"

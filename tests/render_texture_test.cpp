@@ -46,7 +46,8 @@ public:
             "tag": {"size": [7, 2.5], "shape": "rect", "color": "#302820", "label": "Fg7"},
             "hole": {"size": [6, 6], "shape": "circle", "color": "#ffffff"},
             "cover": {"size": [40, 40], "shape": "rect", "color": "#101010"},
-            "panel": {"size": [9, 5], "shape": "rect", "color": "#c0a080"}
+            "panel": {"size": [9, 5], "shape": "rect", "color": "#c0a080"},
+            "ground": {"size": [30, 9], "shape": "rect", "color": "#806040"}
         })";
         std::filesystem::create_directories(dir / "settings");
         std::filesystem::copy_file(std::filesystem::path(engine::Application::contentPath()) / "settings/fonts.json",
@@ -237,8 +238,8 @@ TEST_F(TexturePainterTest, DrawsOnlyWhenSomethingChangedAndNothingUnderACover) {
         {"moved", [&] { box->gameObject()->SetLocalPosition({1, 0, 0}); }},
         {"recoloured", [&] { box->color = {1, 0, 0, 1}; }},
         {"another sprite", [&] { box->sprite = "ball"; }},
-        {"hidden", [&] { box->gameObject()->SetActive(false); }},
         {"the camera moved", [&] { cam->gameObject()->SetLocalPosition({0, 1, -10}); }},
+        {"hidden", [&] { box->gameObject()->SetActive(false); }},
         {"the window resized", [] {}},
     };
     int w = kW;
@@ -248,6 +249,11 @@ TEST_F(TexturePainterTest, DrawsOnlyWhenSomethingChangedAndNothingUnderACover) {
         EXPECT_TRUE(tp.Paint(w, kH)) << s.what;
         EXPECT_FALSE(tp.Paint(w, kH)) << s.what;
     }
+    // Over nothing but the background, a camera move changes no pixel (the
+    // software renderer redraws all of it).
+    cam->gameObject()->SetLocalPosition({0, 2, -10});
+    EXPECT_EQ(tp.Paint(w, kH), win == nullptr);
+    cam->gameObject()->SetLocalPosition({0, 0, -10});
     // Off the screen it is not drawn at all; under a full cover neither.
     box->gameObject()->SetActive(true);
     box->gameObject()->SetLocalPosition({40, 0, 0});
@@ -272,6 +278,7 @@ TEST_F(TexturePainterTest, RedrawsWhereSomethingChangedAsAWholeFrameWould) {
     mask->AddComponent<engine::SpriteMask>()->sprite = "hole";
     Put("egg", {-4, -8, 0}, 7)->maskInteraction = engine::MaskInteraction::VisibleInsideMask;
     Put("panel", {4, 4, 0}, 8);  // hides part of the egg
+    Put("ground", {0, -9, 0}, 1);  // wider than the canvas, under the ball and the masked egg
     engine::sdl::TexturePainter tp(ren);
     std::string err;
     ASSERT_TRUE(tp.Init(err)) << err;
@@ -284,6 +291,7 @@ TEST_F(TexturePainterTest, RedrawsWhereSomethingChangedAsAWholeFrameWould) {
     struct Step {
         const char* what;
         std::function<void()> change;
+        double most = 0.5;  // of the canvas redrawn
     } steps[] = {
         {"moved", [&] { box->gameObject()->SetLocalPosition({-5, 8, 0}); }},
         {"see-through", [&] { egg->color = {1, 1, 1, 0.4f}; }},
@@ -298,12 +306,19 @@ TEST_F(TexturePainterTest, RedrawsWhereSomethingChangedAsAWholeFrameWould) {
          }},
         {"the mask moved", [&] { mask->SetLocalPosition({-3, -8, 0}); }},
         {"under the panel", [&] { egg->gameObject()->SetLocalPosition({4, 3, 0}); }},
+        // All of it moves on the canvas but the ground's inside, which is
+        // redrawn where the window keeps its pixels (the software renderer
+        // redraws all). The first pan uncovers the canvas's edge: all of it.
+        {"the camera panned", [&] { cam->gameObject()->SetLocalPosition({0.35f, 0, -10}); }, 1.0},
+        {"and a little more", [&] { cam->gameObject()->SetLocalPosition({0.52f, 0.13f, -10}); }, win ? 0.85 : 1.0},
+        // What was drawn after it is redrawn where it lies.
+        {"the ground brought in front of the ball", [&] { ball->sortingOrder = 0; }, 0.6},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
         s.change();
         ASSERT_TRUE(tp.Paint(kW, kH));
-        EXPECT_LT(tp.stats().damage, 0.5);
+        EXPECT_LE(tp.stats().damage, s.most);
         const std::vector<uint32_t> part = Read();
         if (win) SDL_RenderPresent(ren);
         tp.Forget();

@@ -83,6 +83,7 @@ void TexturePainter::Clear() {
     marks_ = 0;
     last_shown_.clear();
     last_at_.clear();
+    last_id_.clear();
 }
 
 void TexturePainter::Age() {
@@ -539,7 +540,10 @@ bool TexturePainter::Paint(int w, int h, bool force) {
     scene.Col(background);
     scene.Pod(covered);
     scene.Str(TextMeasure::defaultFont());
-    for (size_t c = first_cam; c < cams.size(); ++c) scene.Mat(lists_[c].view);  // a camera moved: all of it moved
+    // SDL's software renderer stretches a picture cut by the clip a little
+    // otherwise than the whole one: there a camera move redraws all of it.
+    if (!custom_)
+        for (size_t c = first_cam; c < cams.size(); ++c) scene.Mat(lists_[c].view);
     // The blur of what stands behind the top screens: made when a screen
     // opens and kept while the same things stand behind it under the same
     // cameras; their moving about (a breath, a passing car) is not followed.
@@ -639,12 +643,12 @@ bool TexturePainter::Paint(int w, int h, bool force) {
     }
     const bool blurred = blur_cam < cams.size() && blur_ && blur_key_ == below.h;
     shown_.clear();
-    if (blurred) shown_.push_back({below.h ^ 0xB1B1B1B1B1B1B1B1ull, whole});
+    if (blurred) shown_.push_back({below.h ^ 0xB1B1B1B1B1B1B1B1ull, whole, {}, 0, 0});
     for (size_t c = blurred ? top_from : first_cam; c < cams.size(); ++c) {
         const CameraList& cl = lists_[c];
         for (size_t i = cl.from; i < cl.list.items.size(); ++i)
             if (!cl.hidden[i]) {
-                shown_.push_back({cl.key[i], cl.box[i]});
+                shown_.push_back(ShownItem(cl, i));
                 ++stats_.items;
             }
     }
@@ -676,7 +680,14 @@ bool TexturePainter::Paint(int w, int h, bool force) {
     Damage(areas, full);
     std::swap(shown_, last_shown_);
     last_at_.clear();
-    for (size_t i = 0; i < last_shown_.size(); ++i) last_at_.emplace(last_shown_[i].key, i);
+    last_id_.clear();
+    for (size_t i = 0; i < last_shown_.size(); ++i) {
+        last_at_.emplace(last_shown_[i].key, i);
+        if (last_shown_[i].id == 0) continue;
+        // One renderer seen twice in a list is not followed.
+        auto [at, added] = last_id_.emplace(last_shown_[i].id, i);
+        if (!added) at->second = SIZE_MAX;
+    }
     scene_key_ = scene.h;
     kept_ = true;
     if (areas.empty() && !force) return false;

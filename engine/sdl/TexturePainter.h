@@ -72,6 +72,14 @@ public:
     };
     const Stats& stats() const { return stats_; }
 
+    // Canvas pixels x0..x1 x y0..y1 (x1, y1 excluded); empty when x1 <= x0 or y1 <= y0.
+    struct Area {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool Empty() const { return x1 <= x0 || y1 <= y0; }
+        bool Meets(const Area& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+        int64_t Size() const { return Empty() ? 0 : static_cast<int64_t>(x1 - x0) * (y1 - y0); }
+    };
+
 private:
     struct Tex {
         SDL_Texture* tex = nullptr;
@@ -89,13 +97,6 @@ private:
     struct Shelf {
         int y = 0, h = 0, x = 0;  // x: where the next picture goes
     };
-    // Canvas pixels x0..x1 x y0..y1 (x1, y1 excluded); empty when x1 <= x0 or y1 <= y0.
-    struct Area {
-        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        bool Empty() const { return x1 <= x0 || y1 <= y0; }
-        bool Meets(const Area& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-        int64_t Size() const { return Empty() ? 0 : static_cast<int64_t>(x1 - x0) * (y1 - y0); }
-    };
     struct CameraList {
         Camera* cam = nullptr;
         Affine view;
@@ -109,6 +110,12 @@ private:
     struct Shown {
         uint64_t key = 0;
         Area box;
+        // An opaque plain rectangle's solid inside on the canvas, which one it
+        // is (its renderer in its camera's list) and its colour: moved, it
+        // changes only where it no longer covers the same pixels.
+        Area inside;
+        uint64_t id = 0;
+        uint32_t look = 0;
     };
     struct MaskTex {
         uint64_t key = 0;
@@ -136,6 +143,7 @@ private:
     bool EnsureTarget(SDL_Texture*& t, int w, int h, bool* made = nullptr);
     void SetTarget(SDL_Texture* t);
     Area ItemBox(const CameraList& cl, const engine::DrawItem& it);
+    Shown ShownItem(const CameraList& cl, size_t i) const;
     void Damage(std::vector<Area>& out, bool full);
     uint32_t OutputPixel();  // the output's top-left pixel, RGB
     // Item i of the list shows and draws in what is being redrawn, and not
@@ -179,6 +187,8 @@ private:
     // What the kept frame (frame_tex_) shows, to find what changed.
     std::vector<Shown> shown_, last_shown_;
     std::unordered_map<uint64_t, size_t> last_at_;  // key to index in last_shown_
+    std::unordered_map<uint64_t, size_t> last_id_;  // a plain rectangle's id to index in last_shown_
+    std::vector<char> tiles_;                       // the canvas by tiles: redrawn or not
     std::unordered_set<uint64_t> seen_;             // keys of the frame being drawn
     uint64_t scene_key_ = 0;  // size, background, fonts: a change redraws all
     bool kept_ = false;       // the frame's target holds the last frame
