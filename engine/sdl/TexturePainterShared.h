@@ -19,7 +19,7 @@ inline constexpr int64_t kMaxShapePixels = 1 << 22;   // a bigger shape is raste
 inline constexpr int64_t kMaxBytes = 256ll << 20;     // kept shape and text textures
 inline constexpr int kBandRows = 24;                  // rows of a shape's bands of solid columns
 inline constexpr size_t kMaskPictures = 4;            // kept mask pictures (pairs of canvas-sized textures)
-inline constexpr size_t kAreas = 6;                   // at most this many rectangles redrawn a frame
+inline constexpr size_t kAreas = 16;                   // at most this many rectangles redrawn a frame
 inline constexpr int kAtlas = 2048;                   // the side of the texture small pictures share
 inline constexpr int kAtlasMax = 256;                 // pictures larger than this get a texture of their own
 // A solid inside of this many pixels (redrawn) is filled plainly, without the
