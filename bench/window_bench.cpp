@@ -22,6 +22,7 @@
 #include "engine/sdl/Painter.h"
 #include "engine/sdl/Raster.h"
 #include "engine/sdl/TexturePainter.h"
+#include "engine/sdl/Window.h"
 #include "tests/world_lay.h"
 #include "ui/UI.h"
 #include "ui/UIItem.h"
@@ -76,6 +77,7 @@ struct BenchWindow {
     bool Open(benchmark::State& state, int width, int height, bool software) {
         w = width;
         h = height;
+        engine::sdl::LimitRasterThreads();  // as the game's window does
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             state.SkipWithError((std::string("no display: ") + SDL_GetError()).c_str());
             return false;

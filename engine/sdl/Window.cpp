@@ -95,7 +95,13 @@ struct Window::Impl {
     void Close();
 };
 
+void LimitRasterThreads() {
+    // Mesa takes the number as it stands, more threads than CPUs too.
+    if (SDL_GetCPUCount() > kRasterThreads) setenv("LP_NUM_THREADS", std::to_string(kRasterThreads).c_str(), 0);
+}
+
 bool Window::Impl::Open(std::string& error) {
+    LimitRasterThreads();
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");

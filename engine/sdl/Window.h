@@ -35,6 +35,13 @@ struct WindowOptions {
 // Why no window can open here; empty when a display seems to be there.
 std::string NoDisplayReason();
 
+// Before the first renderer is made: Mesa's software rasteriser (where there
+// is no GPU) runs at most this many threads, unless LP_NUM_THREADS says
+// otherwise. Its default, a thread per CPU, costs more in waking them all
+// every frame than the game's small redraws gain from them.
+inline constexpr int kRasterThreads = 8;
+void LimitRasterThreads();
+
 class Window {
 public:
     Window();
