@@ -644,15 +644,7 @@ bool TexturePainter::Paint(int w, int h, bool force) {
     const bool blurred = blur_cam < cams.size() && blur_ && blur_key_ == below.h;
     shown_.clear();
     if (blurred) shown_.push_back({below.h ^ 0xB1B1B1B1B1B1B1B1ull, whole, {}, 0, 0});
-    for (size_t c = blurred ? top_from : first_cam; c < cams.size(); ++c) {
-        const CameraList& cl = lists_[c];
-        for (size_t i = cl.from; i < cl.list.items.size(); ++i)
-            if (!cl.hidden[i]) {
-                shown_.push_back(ShownItem(cl, i));
-                ++stats_.items;
-            }
-    }
-    // Opaque upright rectangles that show, bottom to top, by their solid insides.
+    // And the opaque upright rectangles that show, bottom to top, by their solid insides.
     struct Cover {
         size_t c, i;
         Area inside;
@@ -661,19 +653,11 @@ bool TexturePainter::Paint(int w, int h, bool force) {
     for (size_t c = blurred ? top_from : first_cam; c < cams.size(); ++c) {
         const CameraList& cl = lists_[c];
         for (size_t i = cl.from; i < cl.list.items.size(); ++i) {
-            const engine::DrawItem& it = cl.list.items[i];
-            if (cl.hidden[i] || it.kind != engine::DrawItem::Kind::Sprite || it.def->shape != SpriteShape::Rect ||
-                it.mask != MaskInteraction::None || !(it.color.a >= 0.999f))
-                continue;
-            const Affine m = cl.view * it.world;
-            if (!Upright(m)) continue;
-            const float ax = m.a * it.x0 + m.tx, bx = m.a * it.x1 + m.tx, ay = m.d * it.y0 + m.ty, by = m.d * it.y1 + m.ty;
-            const float lim = 1e7f;
-            Area in{static_cast<int>(std::ceil(std::clamp(std::min(ax, bx) + 1, -lim, lim))),
-                    static_cast<int>(std::ceil(std::clamp(std::min(ay, by) + 1, -lim, lim))),
-                    static_cast<int>(std::floor(std::clamp(std::max(ax, bx) - 1, -lim, lim))),
-                    static_cast<int>(std::floor(std::clamp(std::max(ay, by) - 1, -lim, lim)))};
-            if (in.x1 - in.x0 >= 16 && in.y1 - in.y0 >= 16) covers.push_back({c, i, in});
+            if (cl.hidden[i]) continue;
+            const Area solid = RectInside(cl, cl.list.items[i]);
+            if (!solid.Empty()) covers.push_back({c, i, solid});
+            shown_.push_back(ShownItem(cl, i, solid));
+            ++stats_.items;
         }
     }
     std::vector<Area> areas;

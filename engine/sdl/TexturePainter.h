@@ -143,7 +143,8 @@ private:
     bool EnsureTarget(SDL_Texture*& t, int w, int h, bool* made = nullptr);
     void SetTarget(SDL_Texture* t);
     Area ItemBox(const CameraList& cl, const engine::DrawItem& it);
-    Shown ShownItem(const CameraList& cl, size_t i) const;
+    Area RectInside(const CameraList& cl, const engine::DrawItem& it) const;
+    Shown ShownItem(const CameraList& cl, size_t i, const Area& solid) const;
     void Damage(std::vector<Area>& out, bool full);
     uint32_t OutputPixel();  // the output's top-left pixel, RGB
     // Item i of the list shows and draws in what is being redrawn, and not

@@ -51,23 +51,32 @@ TexturePainter::Area TexturePainter::ItemBox(const CameraList& cl, const engine:
     return a;
 }
 
+// The solid inside of an opaque, upright, unmasked rectangle on the canvas
+// (its edges are soft for a pixel; what is left is the colour alone), at
+// least 16 pixels a side; empty for any other item.
+TexturePainter::Area TexturePainter::RectInside(const CameraList& cl, const engine::DrawItem& it) const {
+    if (it.kind != engine::DrawItem::Kind::Sprite || it.def->shape != SpriteShape::Rect ||
+        it.mask != MaskInteraction::None || !(it.color.a >= 0.999f))
+        return {};
+    const Affine m = cl.view * it.world;
+    if (!Upright(m)) return {};
+    const float ax = m.a * it.x0 + m.tx, bx = m.a * it.x1 + m.tx, ay = m.d * it.y0 + m.ty, by = m.d * it.y1 + m.ty;
+    const float lim = 1e7f;
+    const Area in{static_cast<int>(std::ceil(std::clamp(std::min(ax, bx) + 1, -lim, lim))),
+                  static_cast<int>(std::ceil(std::clamp(std::min(ay, by) + 1, -lim, lim))),
+                  static_cast<int>(std::floor(std::clamp(std::max(ax, bx) - 1, -lim, lim))),
+                  static_cast<int>(std::floor(std::clamp(std::max(ay, by) - 1, -lim, lim)))};
+    if (in.x1 - in.x0 < 16 || in.y1 - in.y0 < 16) return {};
+    return in;
+}
+
 // What an item that shows is: where it draws, what it looks like there and,
-// for an opaque plain rectangle, its solid inside.
-TexturePainter::Shown TexturePainter::ShownItem(const CameraList& cl, size_t i) const {
+// for an unlabelled one of those rectangles, its solid inside within the canvas.
+TexturePainter::Shown TexturePainter::ShownItem(const CameraList& cl, size_t i, const Area& solid) const {
     Shown s{cl.key[i], cl.box[i], {}, 0, 0};
     const engine::DrawItem& it = cl.list.items[i];
-    if (it.kind != engine::DrawItem::Kind::Sprite || it.def->shape != SpriteShape::Rect ||
-        it.mask != MaskInteraction::None || !(it.color.a >= 0.999f) || !it.label.empty())
-        return s;
-    const Affine m = cl.view * it.world;
-    if (!Upright(m)) return s;
-    // Its edges are soft for a pixel; what is left is the colour alone.
-    const float ax = m.a * it.x0 + m.tx, bx = m.a * it.x1 + m.tx, ay = m.d * it.y0 + m.ty, by = m.d * it.y1 + m.ty;
-    const float W = static_cast<float>(w_), H = static_cast<float>(h_);
-    const Area in{static_cast<int>(std::ceil(std::clamp(std::min(ax, bx) + 1, 0.0f, W))),
-                  static_cast<int>(std::ceil(std::clamp(std::min(ay, by) + 1, 0.0f, H))),
-                  static_cast<int>(std::floor(std::clamp(std::max(ax, bx) - 1, 0.0f, W))),
-                  static_cast<int>(std::floor(std::clamp(std::max(ay, by) - 1, 0.0f, H)))};
+    if (solid.Empty() || !it.label.empty()) return s;
+    const Area in{std::max(solid.x0, 0), std::max(solid.y0, 0), std::min(solid.x1, w_), std::min(solid.y1, h_)};
     if (in.x1 - in.x0 < 16 || in.y1 - in.y0 < 16) return s;
     s.inside = in;
     if (!custom_) return s;  // moved, redrawn whole: see the scene key
